@@ -1,0 +1,27 @@
+# One way to register a test: a GoogleTest executable whose cases ctest discovers.
+#
+#   kovrel_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
+#
+# QT marks tests that create widgets: they run on Qt's offscreen platform, so they need no
+# display.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(kovrel_add_test)
+    cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest)
+    if(ARG_QT)
+        target_link_libraries(${ARG_NAME} PRIVATE kovrel_qt_test_main)
+        set(env "QT_QPA_PLATFORM=offscreen")
+    else()
+        target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
+        set(env "")
+    endif()
+    gtest_discover_tests(${ARG_NAME}
+        TEST_PREFIX "${ARG_NAME}."
+        PROPERTIES ENVIRONMENT "${env}"
+        DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST)
+endfunction()

@@ -1,0 +1,146 @@
+#include "form.h"
+
+#include "image.h"
+#include "picturebox.h"
+#include "timer.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <future>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+enum BorderStyle : std::uint8_t { noBorder = 0, fixedSingle = 1 };
+enum StartUpPosition : std::uint8_t { centreOwner = 1, centreScreen = 2 };
+
+Qt::WindowFlags flagsFor(const ControlDescription &d)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (d.borderStyle == noBorder)
+        flags |= Qt::FramelessWindowHint;
+    if (d.controlBox.value_or(true))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (d.minButton.value_or(true))
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (d.maxButton.value_or(true))
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+void collectImages(const ControlDescription &container,
+                   std::vector<const ControlDescription *> &images)
+{
+    for (const auto &c : container.controls) {
+        if (c.type == ControlType::Image && !c.picture.empty())
+            images.push_back(&c);
+        collectImages(c, images);
+    }
+}
+
+// Every picture of the description, decoded side by side: start-up waits for the slowest one
+// rather than for all of them in turn.
+std::map<const ControlDescription *, PictureRef> decodePictures(const ControlDescription &window)
+{
+    std::vector<const ControlDescription *> images;
+    collectImages(window, images);
+    std::vector<std::future<PictureRef>> decoding;
+    for (const auto *image : images)
+        decoding.push_back(std::async(std::launch::async,
+                                      [image] { return decodeJpeg(image->picture); }));
+    std::map<const ControlDescription *, PictureRef> pictures;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        try {
+            pictures[images[i]] = decoding[i].get();
+        } catch (const PictureError &error) {
+            throw PictureError("the picture of " + controlLabel(*images[i]) + ": " + error.what());
+        }
+    }
+    return pictures;
+}
+
+} // namespace
+
+Form::Form(const ControlDescription &description)
+    : QWidget(nullptr, flagsFor(description))
+    , m_startUpPosition(description.startUpPosition.value_or(0))
+{
+    setObjectName(QString::fromStdString(description.name));
+    setWindowTitle(QString::fromLatin1(description.caption.value_or(description.name)));
+    const Size client = description.clientSize.value_or(Size{4800, 3600});
+    const QSize size(client.width / twipsPerPixel, client.height / twipsPerPixel);
+    if (description.borderStyle.value_or(2) <= fixedSingle)
+        setFixedSize(size);
+    else
+        resize(size);
+
+    auto pictures = decodePictures(description);
+    addControls(description, this, pictures);
+}
+
+void Form::addControls(const ControlDescription &container, QWidget *parentWidget,
+                       std::map<const ControlDescription *, PictureRef> &pictures)
+{
+    for (const auto &c : container.controls) {
+        QObject *control = nullptr;
+        QWidget *widget = nullptr;
+        switch (c.type) {
+        case ControlType::PictureBox: {
+            auto *box = new PictureBox(c, parentWidget);
+            control = widget = box;
+            const int tabIndex = c.tabIndex.value_or(0);
+            if (!m_firstInTabOrder || tabIndex < m_firstTabIndex) {
+                m_firstInTabOrder = box;
+                m_firstTabIndex = tabIndex;
+            }
+            break;
+        }
+        case ControlType::Timer:
+            control = new Timer(c, parentWidget);
+            break;
+        case ControlType::Image: {
+            auto *image = new Image(c, pictures[&c], parentWidget);
+            control = widget = image;
+            if (c.arrayIndex)
+                m_imageArrays[c.name].add(*c.arrayIndex, *image);
+            break;
+        }
+        case ControlType::Form:
+            throw DescriptionError("a window inside the window", 0);
+        }
+        if (!c.arrayIndex)
+            m_controls.emplace(c.name, control);
+        if (widget)
+            addControls(c, widget, pictures);
+    }
+}
+
+ControlArray<Image> &Form::imageArray(const std::string &name)
+{
+    const auto it = m_imageArrays.find(name);
+    if (it == m_imageArrays.end())
+        throw DescriptionError("the window has no image control array " + name, 0);
+    return it->second;
+}
+
+void Form::start()
+{
+    if (m_startUpPosition == centreOwner || m_startUpPosition == centreScreen) {
+        // The window has no owner, so both centre it on the screen.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect placed(QPoint(0, 0), size());
+            placed.moveCenter(screen->availableGeometry().center());
+            move(placed.topLeft());
+        }
+    }
+    show();
+    activateWindow();
+    if (m_firstInTabOrder)
+        m_firstInTabOrder->setFocus(Qt::ActiveWindowFocusReason);
+    QMetaObject::invokeMethod(this, &Form::activate, Qt::QueuedConnection);
+}
+
+} // namespace forms

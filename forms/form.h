@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controlarray.h"
+#include "description.h"
+#include "picture.h"
+
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+namespace forms {
+
+class Image;
+
+// A window built from its stored description, with every control inside it. Handlers are bound
+// by connecting to the signals of the window and its controls.
+class Form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Decodes every picture and builds every control; throws DescriptionError or PictureError,
+    // naming the control, when the description cannot be built.
+    explicit Form(const ControlDescription &description);
+
+    // The control with this name; throws DescriptionError when there is none of that kind.
+    template<class Control>
+    Control &control(const std::string &name) const
+    {
+        const auto it = m_controls.find(name);
+        auto *found = it == m_controls.end() ? nullptr : qobject_cast<Control *>(it->second);
+        if (!found)
+            throw DescriptionError("the window has no " + std::string(Control::staticMetaObject.className())
+                                       + " " + name,
+                                   0);
+        return *found;
+    }
+    // The image control array with this name; throws DescriptionError when there is none.
+    ControlArray<Image> &imageArray(const std::string &name);
+
+    // Shows the window where its description places it, gives the focus to the first control in
+    // tab order and, once the event loop runs, raises `activate`.
+    void start();
+
+signals:
+    // The window has become the active window; raised once, when it is first shown.
+    void activate();
+
+private:
+    void addControls(const ControlDescription &container, QWidget *parentWidget,
+                     std::map<const ControlDescription *, PictureRef> &pictures);
+
+    std::map<std::string, QObject *> m_controls;
+    std::map<std::string, ControlArray<Image>> m_imageArrays;
+    QWidget *m_firstInTabOrder = nullptr;
+    int m_firstTabIndex = 0;
+    std::uint8_t m_startUpPosition = 0;
+};
+
+} // namespace forms

@@ -1,0 +1,72 @@
+#include "runtime.h"
+
+#include "description.h"
+#include "form.h"
+#include "picture.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms {
+
+namespace {
+[[noreturn]] void stop(const std::string &message, int status)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "kovrel: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+} // namespace
+
+int start(std::span<const std::byte> description, const WindowFactory &makeWindow)
+{
+    // The program takes nothing from its command line: Qt sees only the program's name.
+    int argc = 1;
+    char name[] = "kovrel";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    std::unique_ptr<Form> window;
+    try {
+        window = makeWindow(readDescription(description));
+    } catch (const DescriptionError &error) {
+        stop(std::string("the window description is broken: ") + error.what(), 2);
+    } catch (const std::exception &error) {
+        stop(std::string("the window cannot be built: ") + error.what(), 2);
+    }
+    window->start();
+    return app.exec();
+}
+
+void doEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void end()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void fail(const std::string &message)
+{
+    stop("run-time error: " + message, 1);
+}
+
+char16_t keyText(std::int16_t keyCode)
+{
+    return static_cast<char16_t>(keyCode);
+}
+
+std::size_t checkedIndex(std::int32_t index, std::size_t size, const char *table)
+{
+    if (static_cast<std::uint32_t>(index) >= size)
+        fail(std::string("subscript ") + std::to_string(index) + " out of range of " + table);
+    return static_cast<std::size_t>(index);
+}
+
+} // namespace forms
