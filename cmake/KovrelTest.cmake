@@ -2,8 +2,8 @@
 #
 #   kovrel_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
 #
-# QT marks tests that create widgets: they run on Qt's offscreen platform, so they need no
-# display.
+# QT marks tests that create widgets: their main() sets up the application on Qt's offscreen
+# platform, so they need no display.
 enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -14,14 +14,11 @@ function(kovrel_add_test)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest)
     if(ARG_QT)
         target_link_libraries(${ARG_NAME} PRIVATE kovrel_qt_test_main)
-        set(env "QT_QPA_PLATFORM=offscreen")
     else()
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
-        set(env "")
     endif()
     gtest_discover_tests(${ARG_NAME}
         TEST_PREFIX "${ARG_NAME}."
-        PROPERTIES ENVIRONMENT "${env}"
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST)
 endfunction()

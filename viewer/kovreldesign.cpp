@@ -36,7 +36,9 @@ forms::ControlDescription windowDesign(std::span<const std::vector<std::byte>> f
     picture.name = "Picture1";
     picture.bounds = forms::Bounds{0, 0, 15480, 11535};
     picture.scaleMode = 0; // user scale
-    picture.scale = forms::Scale{0.0f, 0.0f, 14.955f, 14.925f};
+    // The scale's width and height as they were stored, in single precision: 14.955 and 14.925
+    // a few units in the last place high.
+    picture.scale = forms::Scale{0.0f, 0.0f, 14.9550037f, 14.9250040f};
     picture.tabIndex = 0;
 
     forms::ControlDescription timer;

@@ -1,0 +1,64 @@
+#include "kovrelfixture.h"
+
+#include "description.h"
+#include "image.h"
+#include "kovreldesign.h"
+#include "picturebox.h"
+#include "timer.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <limits>
+
+const std::vector<std::vector<std::byte>> &testFrames()
+{
+    static const auto frames = [] {
+        std::vector<std::vector<std::byte>> out;
+        for (int i = 1; i <= kovrel::frameCount; ++i) {
+            QImage image(1000, 500, QImage::Format_RGB32);
+            image.fill(QColor(i * 30, 255 - i * 30, (i * 70) % 256));
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPG", 90);
+            const QByteArray &data = buffer.data();
+            const auto *begin = reinterpret_cast<const std::byte *>(data.constData());
+            out.emplace_back(begin, begin + data.size());
+        }
+        return out;
+    }();
+    return frames;
+}
+
+std::unique_ptr<Kovrel> makeKovrel()
+{
+    auto window = std::make_unique<Kovrel>(kovrel::windowDesign(testFrames()));
+    window->Timer1.setInterval(std::numeric_limits<std::int32_t>::max());
+    return window;
+}
+
+int shownFrame(const Kovrel &window)
+{
+    const forms::PictureRef &shown = window.Picture1.picture();
+    for (std::int16_t i = 1; i <= kovrel::frameCount; ++i)
+        if (shown && shown == window.Image1.item(i).picture())
+            return i;
+    return 0;
+}
+
+void tick(Kovrel &window)
+{
+    emit window.Timer1.timer();
+}
+
+void activate(Kovrel &window)
+{
+    emit window.activate();
+}
+
+void PrintTo(const RunningState &s, std::ostream *out)
+{
+    *out << "{l " << s.l << ", n " << s.n << ", m " << s.m << ", mm " << s.mm << ", nm " << s.nm
+         << ", n1 " << s.n1 << ", m1 " << s.m1 << ", mm1 " << s.mm1 << ", hl " << s.hl << ", v1 "
+         << s.v1 << ", v2 " << s.v2 << ", XYold " << s.XYold << "}";
+}
