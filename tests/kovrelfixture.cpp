@@ -6,8 +6,11 @@
 #include "picturebox.h"
 #include "timer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <limits>
 
@@ -61,4 +64,49 @@ void PrintTo(const RunningState &s, std::ostream *out)
     *out << "{l " << s.l << ", n " << s.n << ", m " << s.m << ", mm " << s.mm << ", nm " << s.nm
          << ", n1 " << s.n1 << ", m1 " << s.m1 << ", mm1 " << s.mm1 << ", hl " << s.hl << ", v1 "
          << s.v1 << ", v2 " << s.v2 << ", XYold " << s.XYold << "}";
+}
+
+void typeText(Kovrel &window, const QString &text, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&window.Picture1, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&window.Picture1, &release);
+}
+
+namespace {
+void sendMouse(Kovrel &window, QEvent::Type type, QPoint pixel, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF at(pixel);
+    QMouseEvent event(type, at, window.Picture1.mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(&window.Picture1, &event);
+}
+} // namespace
+
+void clickPicture(Kovrel &window)
+{
+    const QPoint at(300, 200);
+    sendMouse(window, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(window, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void doubleClickPicture(Kovrel &window)
+{
+    const QPoint at(300, 200);
+    clickPicture(window);
+    sendMouse(window, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(window, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(window, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void movePointer(Kovrel &window, QPoint pixel, Qt::MouseButtons buttons,
+                 Qt::KeyboardModifiers modifiers)
+{
+    sendMouse(window, QEvent::MouseMove, pixel, Qt::NoButton, buttons, modifiers);
+}
+
+void moveTo(Kovrel &window, float X, float Y)
+{
+    emit window.Picture1.mouseMove(0, 0, X, Y);
 }

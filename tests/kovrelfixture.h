@@ -2,6 +2,9 @@
 
 #include "kovrel.h"
 
+#include <QPoint>
+#include <QString>
+
 #include <cstddef>
 #include <memory>
 #include <ostream>
@@ -22,6 +25,17 @@ void tick(Kovrel &window);
 
 // Raises the window's activation, as the run time does when it is first shown.
 void activate(Kovrel &window);
+
+// Input as the picture box receives it from the window system.
+void typeText(Kovrel &window, const QString &text, Qt::Key key = Qt::Key_unknown,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void clickPicture(Kovrel &window);
+void doubleClickPicture(Kovrel &window);
+// A move of the pointer to `pixel` of the picture box (its frame included).
+void movePointer(Kovrel &window, QPoint pixel, Qt::MouseButtons buttons = Qt::NoButton,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A move reported at (X, Y) of the picture box's scale.
+void moveTo(Kovrel &window, float X, float Y);
 
 // Failures print the running state member by member.
 void PrintTo(const RunningState &s, std::ostream *out);
