@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace forms {
 
@@ -27,18 +28,18 @@ int start(std::span<const std::byte> description, const WindowFactory &makeWindo
     int argc = 1;
     char name[] = "kovrel";
     char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    std::optional<QApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
 
     std::unique_ptr<Form> window;
     try {
         window = makeWindow(readDescription(description));
-    } catch (const DescriptionError &error) {
-        stop(std::string("the window description is broken: ") + error.what(), 2);
     } catch (const std::exception &error) {
-        stop(std::string("the window cannot be built: ") + error.what(), 2);
+        stop(std::string("cannot build the window from its description: ") + error.what(), 2);
     }
     window->start();
-    return app.exec();
+    return QApplication::exec();
 }
 
 void doEvents()

@@ -14,6 +14,16 @@
 
 #include <limits>
 
+std::vector<std::byte> encodeJpeg(const QImage &image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    const QByteArray &data = buffer.data();
+    const auto *begin = reinterpret_cast<const std::byte *>(data.constData());
+    return {begin, begin + data.size()};
+}
+
 const std::vector<std::vector<std::byte>> &testFrames()
 {
     static const auto frames = [] {
@@ -21,12 +31,7 @@ const std::vector<std::vector<std::byte>> &testFrames()
         for (int i = 1; i <= kovrel::frameCount; ++i) {
             QImage image(1000, 500, QImage::Format_RGB32);
             image.fill(QColor(i * 30, 255 - i * 30, (i * 70) % 256));
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "JPG", 90);
-            const QByteArray &data = buffer.data();
-            const auto *begin = reinterpret_cast<const std::byte *>(data.constData());
-            out.emplace_back(begin, begin + data.size());
+            out.push_back(encodeJpeg(image));
         }
         return out;
     }();

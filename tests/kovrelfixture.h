@@ -2,6 +2,7 @@
 
 #include "kovrel.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 
@@ -9,6 +10,9 @@
 #include <memory>
 #include <ostream>
 #include <vector>
+
+// A picture as a JPEG stream.
+std::vector<std::byte> encodeJpeg(const QImage &image);
 
 // Eight 1000 x 500 frames, each a different flat colour, as JPEG streams.
 const std::vector<std::vector<std::byte>> &testFrames();

@@ -9,12 +9,23 @@
 #include "steppingrules.h"
 #include "timer.h"
 
+#include <stdexcept>
+#include <string>
+
 Kovrel::Kovrel(const forms::ControlDescription &description)
     : Form(description)
     , Picture1(control<forms::PictureBox>("Picture1"))
     , Timer1(control<forms::Timer>("Timer1"))
     , Image1(imageArray("Image1"))
 {
+    // The frames are the program's own data, so a missing or misshapen one is a broken build:
+    // say so at start rather than fail at the first tick.
+    for (std::int16_t i = 1; i <= kovrel::frameCount; ++i) {
+        const forms::Image *image = Image1.find(i);
+        if (!image || !image->picture() || image->picture()->size() != QSize(1000, 500))
+            throw std::runtime_error("Image1(" + std::to_string(i)
+                                     + ") does not hold a 1000 x 500 frame");
+    }
     connect(this, &Form::activate, this, &Kovrel::OnActivate);
     connect(&Picture1, &forms::PictureBox::click, this, &Kovrel::OnPictureClick);
     connect(&Picture1, &forms::PictureBox::dblClick, this, &Kovrel::OnPictureDblClick);
