@@ -1,0 +1,69 @@
+// Kovrel: one eye's view of the constant velocity joint. The pose of every part comes from
+// pose<frame>.inc, written by kovrel-framepose; this file holds the cameras, the light and
+// the look. Render with Declare=Eye=1 (right eye) or Declare=Eye=-1 (left eye), and
+// Declare=Mask=1 for a flat white silhouette of the model.
+#version 3.7;
+#include "transforms.inc"
+
+#ifndef (Eye) #declare Eye = 1; #end
+#ifndef (Mask) #declare Mask = 0; #end
+
+global_settings { assumed_gamma 1.0 max_trace_level 5 }
+background { rgb 0 }
+
+// Two parallel eyes side by side (no toe-in), so a point lies on the same row in both views.
+// The image plane is shifted sideways instead, which puts zero disparity at depth Z0.
+#declare Focal = 2.24;    // focal length in image widths: 1120 pixels for a 500-pixel view
+#declare Baseline = 0.47; // distance between the eyes, in scene units (shaft radius 0.263)
+#declare Z0 = 7.05;       // depth that shows the same in both views
+camera {
+  perspective
+  location <Eye * Baseline / 2, 0, 0>
+  right x
+  up y
+  direction <-Eye * Baseline / (2 * Z0) * Focal, 0, Focal>
+}
+
+// One parallel light from just above and left of the viewer. Ambient and diffuse halves make a
+// fully lit face the saturated colour and one turned away half as bright, in the same hue.
+light_source { <-20, 26, -60> rgb 1 parallel point_at <0, 0, 8.5> }
+
+#macro Flat(Colour)
+  #if (Mask)
+    texture { pigment { rgb 1 } finish { ambient 1 diffuse 0 } }
+  #else
+    texture { pigment { rgb Colour } finish { ambient 0.5 diffuse 0.5 } }
+  #end
+#end
+#declare T_Cyan = Flat(<0, 1, 1>)
+#declare T_Red = Flat(<1, 0, 0>)
+#declare T_Blue = Flat(<0, 0, 1>)
+#declare T_Yellow = Flat(<1, 1, 0>)
+#declare T_White = Flat(<1, 1, 1>)
+
+// A blue sleeve with a yellow disc on its end face at B.
+#macro Sleeve(A, B, R)
+  union {
+    cylinder { A, B, R texture { T_Blue } }
+    cylinder { B, B + 0.012 * vnormalize(B - A), R * 0.8 texture { T_Yellow } }
+  }
+#end
+
+// The centre body: a yellow ball with fine concentric grooves round Axis.
+#macro CentreBody(C, R, Axis)
+  difference {
+    sphere { 0, R }
+    #for (I, 1, 6)
+      torus { R * sin(radians(I * 13)), R * 0.035 translate y * R * cos(radians(I * 13)) }
+    #end
+    texture { T_Yellow }
+    Reorient_Trans(y, Axis)
+    translate C
+  }
+#end
+
+#macro Ring(C, Major, Minor, Axis)
+  torus { Major, Minor texture { T_Blue } Reorient_Trans(y, Axis) translate C }
+#end
+
+#include concat("pose", str(frame_number, 0, 0), ".inc")

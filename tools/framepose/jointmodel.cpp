@@ -1,0 +1,304 @@
+#include "jointmodel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double degree = pi / 180.0;
+
+// Placement in the scene: the camera sits at the origin looking along +z.
+constexpr Vec3 jointCentre{0.0645, -0.2277, 8.5};
+constexpr Vec3 nearAxisGuess{-1.104, 1.076, -1.81}; // toward the near end face, upper left
+constexpr Vec3 farAxisGuess{0.293, 0.483, 0.825};   // away from the viewer, upper right
+
+// Local coordinates of a body: z along its shaft (away from the centre), azimuth about it.
+// Lengths are in scene units; the shaft radius 0.263 sets the scale.
+constexpr double guideRadius = 0.55;       // distance of guides and stubs from their axis
+constexpr double tipGap = 0.14;            // closest approach of guide and stub tips to their crossing
+constexpr double sleeveHalfLength = 0.09;
+constexpr double sleeveGap = 0.04;         // guide tip to sleeve at the tip's farthest reach
+constexpr double guideAzimuthOffset = 150; // degrees from the tube that carries a guide
+constexpr double nearShaftStart = 1.9;
+constexpr double nearShaftEnd = 2.38;
+constexpr double farShaftStart = 1.75;
+constexpr double farShaftEnd = 3.4;
+constexpr double hubHeight = 2.0;          // where the tubes leave the shaft
+constexpr double tubeRadius = 0.12;        // cyan yoke: about half the shaft
+constexpr double connectorRadius = 0.15;
+constexpr double connectorLength = 0.16;
+constexpr double linkRadius = 0.06;
+constexpr double farTubeRadius = 0.14;
+constexpr double stubRadius = 0.085;
+constexpr double sleeveARadius = 0.11;
+constexpr double sleeveBRadius = 0.135;
+constexpr double bridgeRadius = 0.04;
+constexpr double bridgeOffset = 0.15;
+constexpr double centreRadius = 0.22;
+constexpr double ringRadius = 0.3;
+constexpr double ringTube = 0.02;
+constexpr int curveSegments = 24;
+
+// The carrier slides along a guide by ± guideRadius·tan 30° over a turn.
+const double slide = guideRadius * std::tan(30 * degree);
+const double tipHeight = slide + tipGap;                                   // local z of the tips
+const double sleeveCentre = tipGap + 2 * slide + sleeveGap + sleeveHalfLength; // from crossing
+// Guide and stub reach past their sleeve far enough for what holds them to clear it.
+const double guideTop = slide + sleeveCentre + sleeveHalfLength + 0.2;
+const double farSleeveCentre = sleeveCentre;
+const double stubTop = slide + farSleeveCentre + sleeveHalfLength + 0.32;
+
+Vec3 radial(double azimuthDegrees)
+{
+    return {std::cos(azimuthDegrees * degree), std::sin(azimuthDegrees * degree), 0};
+}
+
+Vec3 local(Vec3 radialDirection, double r, double z)
+{
+    return r * radialDirection + Vec3{0, 0, z};
+}
+
+std::vector<Vec3> bezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3)
+{
+    std::vector<Vec3> points;
+    for (int i = 0; i <= curveSegments; ++i) {
+        const double t = i / double(curveSegments);
+        const double u = 1 - t;
+        points.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+    }
+    return points;
+}
+
+double tubeAzimuth(int k) { return 120.0 * k; }
+double guideAzimuth(int k) { return tubeAzimuth(k) + guideAzimuthOffset; }
+
+// Columns: two directions across the near axis and the near axis itself.
+Mat3 localBasis()
+{
+    const Vec3 u = JointModel::nearAxis();
+    const Vec3 e1 = normalized(cross(u, Vec3{0, 1, 0}));
+    return {e1, cross(u, e1), u};
+}
+
+Part chain(std::string name, Colour colour, std::vector<Vec3> points, double radius)
+{
+    return {std::move(name), colour, Shape::Chain, std::move(points), radius};
+}
+
+Part bar(std::string name, Colour colour, Vec3 a, Vec3 b, double radius)
+{
+    return {std::move(name), colour, Shape::Cylinder, {a, b}, radius};
+}
+
+} // namespace
+
+Vec3 JointModel::centre() { return jointCentre; }
+
+Vec3 JointModel::nearAxis() { return normalized(nearAxisGuess); }
+
+Vec3 JointModel::farAxis()
+{
+    // Keep the far axis in the plane of the guess, at exactly the bend angle.
+    const Vec3 u = nearAxis();
+    const Vec3 across = normalized(farAxisGuess - dot(farAxisGuess, u) * u);
+    const double a = axisAngleDegrees * degree;
+    return std::cos(a) * u + std::sin(a) * across;
+}
+
+Vec3 JointModel::planeNormal() { return normalized(nearAxis() - farAxis()); }
+
+// A growing phase turns the near yoke clockwise as the viewer sees it.
+Mat3 JointModel::nearTurn(double phase) { return Mat3::rotation(nearAxis(), phase); }
+
+Mat3 JointModel::farTurn(double phase) { return Mat3::mirror(planeNormal()) * nearTurn(phase); }
+
+std::pair<Vec3, Vec3> JointModel::guideLine(int k, double nearPhase)
+{
+    const Vec3 q = nearTurn(nearPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
+    return {centre() + q, nearAxis()};
+}
+
+std::pair<Vec3, Vec3> JointModel::stubLine(int k, double farPhase)
+{
+    const Vec3 q = farTurn(farPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
+    return {centre() + q, farAxis()};
+}
+
+JointModel::JointModel(double phase)
+{
+    addNearBody(phase);
+    addFarBody(phase);
+    addCarriers(phase);
+    addFixed();
+}
+
+const Part &JointModel::part(const std::string &name) const
+{
+    const auto it = std::find_if(m_parts.begin(), m_parts.end(),
+                                 [&](const Part &p) { return p.name == name; });
+    if (it == m_parts.end())
+        throw std::out_of_range("no part " + name);
+    return *it;
+}
+
+void JointModel::join(const std::string &a, const std::string &b) { m_joins.emplace_back(a, b); }
+
+bool JointModel::joined(const std::string &a, const std::string &b) const
+{
+    return std::any_of(m_joins.begin(), m_joins.end(), [&](const auto &j) {
+        return (j.first == a && j.second == b) || (j.first == b && j.second == a);
+    });
+}
+
+void JointModel::addNearBody(double phase)
+{
+    const Mat3 toWorld = nearTurn(phase) * localBasis();
+    auto world = [&](Vec3 v) { return centre() + toWorld * v; };
+    auto worldAll = [&](std::vector<Vec3> v) {
+        for (Vec3 &p : v)
+            p = world(p);
+        return v;
+    };
+
+    m_parts.push_back(bar("nearShaft", Colour::Cyan, world({0, 0, nearShaftStart}),
+                          world({0, 0, nearShaftEnd}), shaftRadius));
+    for (int k = 0; k < 3; ++k) {
+        // The tube leaves the shaft, bows out round the joint and turns back in toward the
+        // centre, where a connector takes the link.
+        const Vec3 out = radial(tubeAzimuth(k));
+        const Vec3 t0 = local(out, 0.15, hubHeight);
+        const Vec3 t3 = local(out, 1.05, 1.05);
+        const Vec3 tube2 = local(out, 1.9, 0.6);
+        const Vec3 tangent = normalized(t3 - tube2);
+        const Vec3 c1 = t3 + connectorLength * tangent;
+        // The link crosses in front of the centre to the guide, which it enters from above.
+        const Vec3 in = radial(guideAzimuth(k));
+        const Vec3 top = local(in, guideRadius, guideTop);
+        const Vec3 tip = local(in, guideRadius, tipHeight);
+
+        const std::string n = std::to_string(k);
+        m_parts.push_back(chain("nearTube" + n, Colour::Cyan,
+                                worldAll(bezier(t0, local(out, 1.2, 2.0), tube2, t3)), tubeRadius));
+        m_parts.push_back(bar("connector" + n, Colour::Red, world(t3), world(c1), connectorRadius));
+        m_parts.push_back(chain("link" + n, Colour::Red,
+                                worldAll(bezier(c1, c1 + 0.45 * tangent, top + Vec3{0, 0, 0.2}, top)),
+                                linkRadius));
+        m_parts.push_back(bar("guide" + n, Colour::Red, world(top), world(tip), linkRadius));
+        join("nearShaft", "nearTube" + n);
+        join("nearTube" + n, "connector" + n);
+        join("nearTube" + n, "link" + n); // both end in the connector
+        for (int j = 0; j < k; ++j)
+            join("nearTube" + n, "nearTube" + std::to_string(j)); // one forged yoke
+        join("connector" + n, "link" + n);
+        join("link" + n, "guide" + n);
+    }
+}
+
+void JointModel::addFarBody(double phase)
+{
+    const Mat3 toWorld = farTurn(phase) * localBasis();
+    auto world = [&](Vec3 v) { return centre() + toWorld * v; };
+    auto worldAll = [&](std::vector<Vec3> v) {
+        for (Vec3 &p : v)
+            p = world(p);
+        return v;
+    };
+
+    m_parts.push_back(bar("farShaft", Colour::White, world({0, 0, farShaftStart}),
+                          world({0, 0, farShaftEnd}), shaftRadius));
+    for (int k = 0; k < 3; ++k) {
+        // Built where the mirror image of guide k lies, so stub k always crosses guide k.
+        const Vec3 in = radial(guideAzimuth(k));
+        const Vec3 top = local(in, guideRadius, stubTop);
+        const Vec3 tip = local(in, guideRadius, tipHeight);
+        const std::string n = std::to_string(k);
+        m_parts.push_back(chain("farTube" + n, Colour::White,
+                                worldAll(bezier(local(in, 0.15, hubHeight), local(in, 1.0, 1.85),
+                                                local(in, guideRadius + 0.5, stubTop + 0.8), top)),
+                                farTubeRadius));
+        m_parts.push_back(bar("stub" + n, Colour::White, world(top), world(tip), stubRadius));
+        join("farShaft", "farTube" + n);
+        join("farTube" + n, "stub" + n);
+        for (int j = 0; j < k; ++j)
+            join("farTube" + n, "farTube" + std::to_string(j));
+    }
+}
+
+void JointModel::addCarriers(double phase)
+{
+    const Vec3 u1 = nearAxis();
+    const Vec3 u2 = farAxis();
+    const Vec3 n = planeNormal();
+    const Vec3 side = normalized(cross(u2, u1));
+    for (int k = 0; k < 3; ++k) {
+        const auto [onGuide, direction] = guideLine(k, phase);
+        const Vec3 q = onGuide - centre();
+        const Vec3 p = centre() + q - (dot(q, n) / dot(u1, n)) * u1;
+        m_crossing.push_back(p);
+
+        const Vec3 a = p + sleeveCentre * u1;
+        const Vec3 b = p + farSleeveCentre * u2;
+        const Vec3 ha = sleeveHalfLength * u1;
+        const Vec3 hb = sleeveHalfLength * u2;
+        const std::string s = std::to_string(k);
+        // Each sleeve shows a yellow disc on the face turned toward the viewer.
+        m_parts.push_back(bar("sleeveA" + s, Colour::Blue, a - ha, a + ha, sleeveARadius));
+        m_parts.back().yellowCap = true;
+        m_parts.push_back(bar("sleeveB" + s, Colour::Blue, b + hb, b - hb, sleeveBRadius));
+        m_parts.back().yellowCap = true;
+        // The bracket that holds the two sleeves runs beside the guide and the stub, bent where
+        // they cross, so it never comes near the centre wherever the carrier is.
+        m_parts.push_back(chain("bridge" + s, Colour::Blue,
+                                {a + bridgeOffset * side, p + bridgeOffset * side, b + bridgeOffset * side},
+                                bridgeRadius));
+        join("sleeveA" + s, "guide" + s);
+        join("sleeveB" + s, "stub" + s);
+        join("sleeveA" + s, "bridge" + s);
+        join("sleeveB" + s, "bridge" + s);
+    }
+}
+
+void JointModel::addFixed()
+{
+    Part body{"centre", Colour::Yellow, Shape::Ball, {centre()}, centreRadius, planeNormal()};
+    Part ring{"ring", Colour::Blue, Shape::Ring, {centre()}, ringTube, planeNormal(), ringRadius};
+    m_parts.push_back(body);
+    m_parts.push_back(ring);
+    join("centre", "ring");
+}
+
+std::vector<Capsule> JointModel::capsules(const Part &part)
+{
+    std::vector<Capsule> result;
+    switch (part.shape) {
+    case Shape::Chain:
+        for (size_t i = 1; i < part.points.size(); ++i)
+            result.push_back({part.points[i - 1], part.points[i], part.radius});
+        break;
+    case Shape::Cylinder:
+        result.push_back({part.points[0], part.points[1], part.radius});
+        break;
+    case Shape::Ball:
+        result.push_back({part.points[0], part.points[0], part.radius});
+        break;
+    case Shape::Ring: {
+        const Vec3 e1 = normalized(cross(part.axis, Vec3{0, 1, 0}));
+        const Vec3 e2 = cross(part.axis, e1);
+        constexpr int chords = 72;
+        // Chords cut inside the circle; widen them by the sagitta to stay a bound.
+        const double sagitta = part.ringRadius * (1 - std::cos(pi / chords));
+        auto at = [&](int i) {
+            const double a = 2 * pi * i / chords;
+            return part.points[0] + part.ringRadius * (std::cos(a) * e1 + std::sin(a) * e2);
+        };
+        for (int i = 0; i < chords; ++i)
+            result.push_back({at(i), at(i + 1), part.radius + sagitta});
+        break;
+    }
+    }
+    return result;
+}
