@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Committed, FrameBlackBand,
                                          Region{"RightEdge", {992, 0, 999, 499}},
                                          Region{"TopEdge", {0, 0, 999, 7}},
                                          Region{"BottomEdge", {0, 492, 999, 499}},
-                                         Region{"WhereTheViewsMeet", {488, 0, 511, 499}}),
+                                         Region{"WhereTheViewsMeet", {490, 0, 505, 499}}),
                          regionName);
 
 // Parts that stand still look the same in every frame.

@@ -28,11 +28,11 @@ constexpr double nearShaftEnd = 2.38;
 constexpr double farShaftStart = 1.75;
 constexpr double farShaftEnd = 3.4;
 constexpr double hubHeight = 2.0;          // where the tubes leave the shaft
-constexpr double tubeRadius = 0.12;        // cyan yoke: about half the shaft
+constexpr double tubeRadius = 0.135;       // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.15;
 constexpr double connectorLength = 0.16;
 constexpr double linkRadius = 0.06;
-constexpr double farTubeRadius = 0.14;
+constexpr double farTubeRadius = 0.17;
 constexpr double stubRadius = 0.085;
 constexpr double sleeveARadius = 0.11;
 constexpr double sleeveBRadius = 0.135;
@@ -172,7 +172,7 @@ void JointModel::addNearBody(double phase)
         const Vec3 out = radial(tubeAzimuth(k));
         const Vec3 t0 = local(out, 0.15, hubHeight);
         const Vec3 t3 = local(out, 1.05, 1.05);
-        const Vec3 tube2 = local(out, 1.9, 0.6);
+        const Vec3 tube2 = local(out, 1.5, 0.8);
         const Vec3 tangent = normalized(t3 - tube2);
         const Vec3 c1 = t3 + connectorLength * tangent;
         // The link crosses in front of the centre to the guide, which it enters from above.
@@ -182,7 +182,7 @@ void JointModel::addNearBody(double phase)
 
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("nearTube" + n, Colour::Cyan,
-                                worldAll(bezier(t0, local(out, 1.2, 2.0), tube2, t3)), tubeRadius));
+                                worldAll(bezier(t0, local(out, 0.9, 1.95), tube2, t3)), tubeRadius));
         m_parts.push_back(bar("connector" + n, Colour::Red, world(t3), world(c1), connectorRadius));
         m_parts.push_back(chain("link" + n, Colour::Red,
                                 worldAll(bezier(c1, c1 + 0.45 * tangent, top + Vec3{0, 0, 0.2}, top)),
