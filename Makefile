@@ -4,7 +4,7 @@
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: all run test build configure frames clean
+.PHONY: all run test check build configure frames fuzz clean
 
 all: build
 
@@ -18,8 +18,13 @@ build: configure
 run: build
 	$(BUILD)/viewer/kovrel
 
+# Every test, in the plain build and again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test:
 	@tools/install-deps.sh test
+	@$(MAKE) --no-print-directory check PRESET=default
+	@$(MAKE) --no-print-directory check PRESET=asan
+
+check:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET)
@@ -27,6 +32,11 @@ test:
 frames:
 	@tools/install-deps.sh frames
 	bash frames/render.sh
+
+# Fuzzes the window description reader; FUZZ_SECONDS sets how long (default 120).
+fuzz:
+	@tools/install-deps.sh fuzz
+	bash tests/fuzz/run.sh
 
 clean:
 	rm -rf build
