@@ -1,6 +1,7 @@
 # Everything a fresh Debian machine needs, in two commands:
 #   make run    install what is missing, build, open the viewer
 #   make test   install what is missing, build, run every test
+#   make bench  install what is missing, build for release, print the benchmark table
 PRESET ?= default
 BUILD := build/$(PRESET)
 
@@ -28,6 +29,12 @@ check:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET)
+
+bench:
+	@tools/install-deps.sh bench
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	BUILD=build/release bash bench/run.sh
 
 frames:
 	@tools/install-deps.sh frames

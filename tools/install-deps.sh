@@ -10,7 +10,7 @@ test=("${build[@]}" xvfb xauth xdotool x11-utils openbox)
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${test[@]}") ;;
-    bench) wanted=("${test[@]}" libbenchmark-dev feh) ;;
+    bench) wanted=("${test[@]}" libbenchmark-dev libx11-dev feh) ;;
     frames) wanted=("${build[@]}" povray) ;;
     fuzz) wanted=("${test[@]}" clang libclang-rt-14-dev) ;;
     *) echo "usage: $0 build|test|bench|frames|fuzz" >&2; exit 2 ;;
