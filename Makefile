@@ -5,7 +5,7 @@
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: all run test check build configure frames fuzz clean
+.PHONY: all run test check build configure frames fuzz soak clean
 
 all: build
 
@@ -44,6 +44,11 @@ frames:
 fuzz:
 	@tools/install-deps.sh fuzz
 	bash tests/fuzz/run.sh
+
+# The long soak: the real window under a long random stream of input (SOAK_EVENTS, default
+# 100000); `make test` runs a short one.
+soak: build
+	SOAK_EVENTS=$${SOAK_EVENTS:-100000} $(BUILD)/tests/soak/soak
 
 clean:
 	rm -rf build

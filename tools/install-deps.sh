@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev)
-test=("${build[@]}" xvfb xauth xdotool x11-utils openbox)
+test=("${build[@]}" xvfb xauth xdotool x11-utils openbox libx11-dev libxtst-dev)
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${test[@]}") ;;
