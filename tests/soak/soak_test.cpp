@@ -171,8 +171,11 @@ TEST(Soak, RandomInputKeepsTheStateSoundAndMemoryFlat)
     EXPECT_GT(frameChanges, 0);
     EXPECT_GT(modeChanges, 0);
     EXPECT_GT(commandsSeen, 0);
-    // Flat: a leak of even a few bytes per event over a long run shows here.
+#ifndef __SANITIZE_ADDRESS__
+    // Flat: a leak of even a few bytes per event over a long run shows here. (Under
+    // AddressSanitizer freed memory is held back on purpose, and LeakSanitizer checks instead.)
     EXPECT_LT(residentAtEnd - residentAtStart, 4 * 1024);
+#endif
 }
 
 } // namespace
