@@ -5,12 +5,14 @@
 # otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev)
-test=("${build[@]}" xvfb xauth xdotool x11-utils openbox libx11-dev libxtst-dev)
+# Configuring the project builds everything, the tests and benchmarks included.
+build=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev
+       libbenchmark-dev libx11-dev libxtst-dev)
+test=("${build[@]}" xvfb xauth xdotool x11-utils openbox)
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${test[@]}") ;;
-    bench) wanted=("${test[@]}" libbenchmark-dev libx11-dev feh) ;;
+    bench) wanted=("${test[@]}" feh) ;;
     frames) wanted=("${build[@]}" povray) ;;
     fuzz) wanted=("${test[@]}" clang libclang-rt-14-dev) ;;
     *) echo "usage: $0 build|test|bench|frames|fuzz" >&2; exit 2 ;;

@@ -22,5 +22,5 @@ done
 "$build/tools/kovrel-describe" "$work/corpus/seed-tiny-frames" /dev/null "${frames[@]}"
 
 "$build/tests/fuzz/descriptionfuzzer" "$work/corpus" \
-    -max_total_time="${FUZZ_SECONDS:-120}" -max_len=4096 -jobs="${FUZZ_JOBS:-1}" \
+    -max_total_time="${FUZZ_SECONDS:-120}" -max_len=4096 \
     -artifact_prefix=tests/fuzz/crashes/ -print_final_stats=1
