@@ -352,14 +352,13 @@ void checkNames(const ControlDescription &window)
         for (const auto &c : container.controls) {
             const auto [it, fresh] = names.try_emplace(c.name, Seen{c.number, c.arrayIndex.has_value()});
             if (!fresh && (!c.arrayIndex || !it->second.isArray || it->second.number != c.number))
-                throw DescriptionError("the name " + c.name + " stands for two controls", 0);
+                throw DescriptionError("the name " + c.name + " stands for two controls");
             if (c.arrayIndex && !elements.try_emplace({c.name, *c.arrayIndex}, true).second)
-                throw DescriptionError(controlLabel(c) + " appears twice", 0);
+                throw DescriptionError(controlLabel(c) + " appears twice");
             const auto [num, freshNumber] = numbers.try_emplace(c.number, c.name);
             if (!freshNumber && num->second != c.name)
                 throw DescriptionError("control number " + std::to_string(c.number)
-                                           + " stands for " + num->second + " and " + c.name,
-                                       0);
+                                       + " stands for " + num->second + " and " + c.name);
             self(self, c);
         }
     };
@@ -368,9 +367,12 @@ void checkNames(const ControlDescription &window)
 
 } // namespace
 
+DescriptionError::DescriptionError(const std::string &message)
+    : std::runtime_error(message)
+{}
+
 DescriptionError::DescriptionError(const std::string &message, std::size_t offset)
     : std::runtime_error("byte " + std::to_string(offset) + ": " + message)
-    , m_offset(offset)
 {}
 
 std::string controlLabel(const ControlDescription &control)

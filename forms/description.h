@@ -84,16 +84,13 @@ struct ControlDescription
     bool operator==(const ControlDescription &) const = default;
 };
 
-// A description that cannot be read. what() names the fault and offset() the byte where the
-// reader found it.
+// A description that cannot be read. what() names the fault and, where it lies at one place,
+// the byte where the reader found it.
 class DescriptionError : public std::runtime_error
 {
 public:
+    explicit DescriptionError(const std::string &message);
     DescriptionError(const std::string &message, std::size_t offset);
-    std::size_t offset() const { return m_offset; }
-
-private:
-    std::size_t m_offset;
 };
 
 // Reads a whole description; throws DescriptionError on anything malformed, never reads outside

@@ -109,7 +109,7 @@ void Form::addControls(const ControlDescription &container, QWidget *parentWidge
             break;
         }
         case ControlType::Form:
-            throw DescriptionError("a window inside the window", 0);
+            throw std::runtime_error("a window inside the window");
         }
         if (!c.arrayIndex)
             m_controls.emplace(c.name, control);
@@ -122,7 +122,7 @@ ControlArray<Image> &Form::imageArray(const std::string &name)
 {
     const auto it = m_imageArrays.find(name);
     if (it == m_imageArrays.end())
-        throw DescriptionError("the window has no image control array " + name, 0);
+        throw std::runtime_error("the window has no image control array " + name);
     return it->second;
 }
 

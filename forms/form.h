@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace forms {
@@ -20,23 +21,23 @@ class Form : public QWidget
     Q_OBJECT
 
 public:
-    // Decodes every picture and builds every control; throws DescriptionError or PictureError,
-    // naming the control, when the description cannot be built.
+    // Decodes every picture and builds every control; throws PictureError or
+    // std::runtime_error, naming the control, when the description cannot be built.
     explicit Form(const ControlDescription &description);
 
-    // The control with this name; throws DescriptionError when there is none of that kind.
+    // The control with this name; throws std::runtime_error when there is none of that kind.
     template<class Control>
     Control &control(const std::string &name) const
     {
         const auto it = m_controls.find(name);
         auto *found = it == m_controls.end() ? nullptr : qobject_cast<Control *>(it->second);
         if (!found)
-            throw DescriptionError("the window has no " + std::string(Control::staticMetaObject.className())
-                                       + " " + name,
-                                   0);
+            throw std::runtime_error("the window has no "
+                                     + std::string(Control::staticMetaObject.className()) + " "
+                                     + name);
         return *found;
     }
-    // The image control array with this name; throws DescriptionError when there is none.
+    // The image control array with this name; throws std::runtime_error when there is none.
     ControlArray<Image> &imageArray(const std::string &name);
 
     // Shows the window where its description places it, gives the focus to the first control in
