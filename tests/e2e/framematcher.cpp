@@ -1,0 +1,120 @@
+#include "framematcher.h"
+
+#include "description.h"
+#include "picture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// Every third column and row is plenty to tell eight frames apart and keeps a look cheap.
+constexpr int sampleStep = 3;
+// A pixel tells frames apart when some channel differs this much between two of them.
+constexpr int telling = 24;
+// A grab matches a frame when it is this close to it and every other frame is far off. The
+// program draws the decoded frames unscaled, so the match is all but exact.
+constexpr double closeEnough = 6.0;
+constexpr double farEnough = 24.0;
+
+std::vector<std::byte> readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::byte> bytes(chars.size());
+    std::transform(chars.begin(), chars.end(), bytes.begin(),
+                   [](char c) { return static_cast<std::byte>(c); });
+    return bytes;
+}
+
+std::array<forms::PictureRef, FrameMatcher::frameCount> storedFrames(const std::string &path)
+{
+    const auto window = forms::readDescription(readFile(path));
+    std::array<forms::PictureRef, FrameMatcher::frameCount> frames;
+    for (const auto &control : window.controls) {
+        if (control.type != forms::ControlType::Image || !control.arrayIndex)
+            continue;
+        const int index = *control.arrayIndex;
+        if (index >= 1 && index <= FrameMatcher::frameCount)
+            frames[static_cast<std::size_t>(index - 1)] = forms::decodeJpeg(control.picture);
+    }
+    for (const auto &frame : frames)
+        if (!frame)
+            throw std::runtime_error(path + " does not hold all eight frames");
+    return frames;
+}
+
+int channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    return static_cast<int>((pixel & mask) >> shift);
+}
+
+} // namespace
+
+FrameMatcher::FrameMatcher(const std::string &descriptionPath)
+{
+    const auto frames = storedFrames(descriptionPath);
+    for (int y = pictureInset; y < windowHeight; y += sampleStep) {
+        for (int x = pictureInset; x < windowWidth; x += sampleStep) {
+            Sample sample{x, y, {}};
+            std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
+            for (std::size_t f = 0; f < frames.size(); ++f) {
+                const QRgb rgb = frames[f]->pixel(x - pictureInset, y - pictureInset);
+                const std::array<int, 3> c{qRed(rgb), qGreen(rgb), qBlue(rgb)};
+                for (std::size_t k = 0; k < 3; ++k) {
+                    sample.rgb[f][k] = static_cast<std::uint8_t>(c[k]);
+                    low[k] = std::min(low[k], c[k]);
+                    high[k] = std::max(high[k], c[k]);
+                }
+            }
+            bool tells = false;
+            for (std::size_t k = 0; k < 3; ++k)
+                tells = tells || high[k] - low[k] >= telling;
+            if (tells)
+                m_samples.push_back(sample);
+        }
+    }
+    if (m_samples.empty())
+        throw std::runtime_error("the eight frames are all alike");
+}
+
+std::array<double, FrameMatcher::frameCount> FrameMatcher::distances(XImageData &grab) const
+{
+    std::array<double, frameCount> sums{};
+    for (const auto &sample : m_samples) {
+        const unsigned long pixel = XGetPixel(&grab, sample.x, sample.y);
+        const std::array<int, 3> c{channel(pixel, grab.red_mask), channel(pixel, grab.green_mask),
+                                   channel(pixel, grab.blue_mask)};
+        for (std::size_t f = 0; f < frameCount; ++f)
+            for (std::size_t k = 0; k < 3; ++k)
+                sums[f] += std::abs(c[k] - sample.rgb[f][k]);
+    }
+    for (auto &sum : sums)
+        sum /= static_cast<double>(m_samples.size() * 3);
+    return sums;
+}
+
+std::optional<int> FrameMatcher::identify(XImageData &grab) const
+{
+    const auto d = distances(grab);
+    const auto best = std::min_element(d.begin(), d.end());
+    double second = 255.0;
+    for (auto it = d.begin(); it != d.end(); ++it)
+        if (it != best)
+            second = std::min(second, *it);
+    if (*best > closeEnough || second < farEnough)
+        return std::nullopt;
+    return static_cast<int>(best - d.begin()) + 1;
+}

@@ -1,0 +1,139 @@
+#include "runningviewer.h"
+
+#include "poll.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+const char *const titleWord = "Kovrel CVJ";
+
+struct ImageDeleter
+{
+    void operator()(XImage *image) const { XDestroyImage(image); }
+};
+
+std::chrono::milliseconds since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                  - start);
+}
+
+} // namespace
+
+RunningViewer::RunningViewer(VirtualDisplay &display, const FrameMatcher &frames)
+    : m_display(display)
+    , m_frames(frames)
+    , m_process(
+          [&display] {
+              // The pointer starts in the middle of the screen, over where the window will be;
+              // moved aside, it cannot reach the window as a mouse move that no test made.
+              display.run({"xdotool", "mousemove", "--sync", "0", "0"});
+              return std::vector<std::string>{KOVREL_BINARY};
+          }(),
+          ChildProcess::Options{display.environment(), {}, false})
+{
+    const std::string found = display.run(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--name", titleWord});
+    m_window = static_cast<XWindowId>(std::stoul(found));
+    // Keys go where the focus is: wait until the window has it, as the program asks at start.
+    const bool focused = waitUntil([this] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_display.x(), &focus, &revert);
+        return focus == m_window;
+    });
+    if (!focused)
+        throw std::runtime_error("the viewer's window never got the input focus");
+}
+
+RunningViewer::Geometry RunningViewer::geometry() const
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display.x(), m_window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_display.x(), m_window, DefaultRootWindow(m_display.x()), 0, 0, &x, &y,
+                          &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+std::optional<int> RunningViewer::shownFrame() const
+{
+    std::unique_ptr<XImage, ImageDeleter> grab(
+        XGetImage(m_display.x(), m_window, 0, 0, FrameMatcher::windowWidth,
+                  FrameMatcher::windowHeight, AllPlanes, ZPixmap));
+    if (!grab)
+        return std::nullopt;
+    return m_frames.identify(*grab);
+}
+
+int RunningViewer::waitForAnyFrame()
+{
+    std::optional<int> frame;
+    if (!waitUntil([&] { return (frame = shownFrame()).has_value(); })) {
+        ADD_FAILURE() << "the window never showed a frame";
+        return 0;
+    }
+    return *frame;
+}
+
+std::optional<int> RunningViewer::waitForChange(int from, std::chrono::milliseconds timeout)
+{
+    std::optional<int> frame;
+    waitUntil([&] { return (frame = shownFrame()).has_value() && *frame != from; }, timeout);
+    return frame && *frame != from ? frame : std::nullopt;
+}
+
+int RunningViewer::waitUntilSteady(std::chrono::milliseconds quiet, std::vector<int> *changes)
+{
+    int frame = waitForAnyFrame();
+    if (changes)
+        changes->push_back(frame);
+    auto since_change = std::chrono::steady_clock::now();
+    const bool steady = waitUntil([&] {
+        const auto now = shownFrame();
+        if (now && *now != frame) {
+            frame = *now;
+            since_change = std::chrono::steady_clock::now();
+            if (changes)
+                changes->push_back(frame);
+        }
+        return since(since_change) >= quiet;
+    });
+    if (!steady)
+        ADD_FAILURE() << "the shown frame never stayed put";
+    return frame;
+}
+
+std::optional<int> RunningViewer::watchForChange(int frame, std::chrono::milliseconds duration)
+{
+    return waitForChange(frame, duration);
+}
+
+void RunningViewer::key(const std::string &keysym)
+{
+    m_display.run({"xdotool", "key", keysym});
+}
+
+void RunningViewer::moveMouse(int x, int y)
+{
+    m_display.run({"xdotool", "mousemove", "--sync", "--window", std::to_string(m_window),
+                   std::to_string(x), std::to_string(y)});
+}
+
+void RunningViewer::click()
+{
+    m_display.run({"xdotool", "click", "1"});
+}
+
+void RunningViewer::doubleClick()
+{
+    m_display.run({"xdotool", "click", "--repeat", "2", "--delay", "50", "1"});
+}
