@@ -3,6 +3,7 @@
 #include "image.h"
 #include "picturebox.h"
 #include "timer.h"
+#include "x11frame.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,6 +42,18 @@ void collectImages(const ControlDescription &container,
     }
 }
 
+std::future<PictureRef> startDecoding(const ControlDescription *image)
+{
+    return std::async(std::launch::async, [image] { return decodeJpeg(image->picture); });
+}
+
+// Decodings that decodeAhead started, by the image control whose picture they decode.
+std::map<const ControlDescription *, std::future<PictureRef>> &decodedAhead()
+{
+    static std::map<const ControlDescription *, std::future<PictureRef>> decodings;
+    return decodings;
+}
+
 // Every picture of the description, decoded side by side: start-up waits for the slowest one
 // rather than for all of them in turn.
 std::map<const ControlDescription *, PictureRef> decodePictures(const ControlDescription &window)
@@ -48,9 +61,15 @@ std::map<const ControlDescription *, PictureRef> decodePictures(const ControlDes
     std::vector<const ControlDescription *> images;
     collectImages(window, images);
     std::vector<std::future<PictureRef>> decoding;
-    for (const auto *image : images)
-        decoding.push_back(std::async(std::launch::async,
-                                      [image] { return decodeJpeg(image->picture); }));
+    for (const auto *image : images) {
+        const auto ahead = decodedAhead().find(image);
+        if (ahead == decodedAhead().end()) {
+            decoding.push_back(startDecoding(image));
+        } else {
+            decoding.push_back(std::move(ahead->second));
+            decodedAhead().erase(ahead);
+        }
+    }
     std::map<const ControlDescription *, PictureRef> pictures;
     for (std::size_t i = 0; i < images.size(); ++i) {
         try {
@@ -64,9 +83,20 @@ std::map<const ControlDescription *, PictureRef> decodePictures(const ControlDes
 
 } // namespace
 
+void decodeAhead(const ControlDescription &description)
+{
+    std::vector<const ControlDescription *> images;
+    collectImages(description, images);
+    for (const auto *image : images)
+        decodedAhead()[image] = startDecoding(image);
+}
+
 Form::Form(const ControlDescription &description)
     : QWidget(nullptr, flagsFor(description))
     , m_startUpPosition(description.startUpPosition.value_or(0))
+    , m_frameHints{description.borderStyle.value_or(2) > fixedSingle,
+                   description.controlBox.value_or(true), description.minButton.value_or(true),
+                   description.maxButton.value_or(true)}
 {
     setObjectName(QString::fromStdString(description.name));
     setWindowTitle(QString::fromLatin1(description.caption.value_or(description.name)));
@@ -136,6 +166,7 @@ void Form::start()
             move(placed.topLeft());
         }
     }
+    setX11FrameHints(*this, m_frameHints);
     show();
     activateWindow();
     if (m_firstInTabOrder)

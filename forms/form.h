@@ -3,6 +3,7 @@
 #include "controlarray.h"
 #include "description.h"
 #include "picture.h"
+#include "x11frame.h"
 
 #include <QWidget>
 
@@ -57,6 +58,12 @@ private:
     QWidget *m_firstInTabOrder = nullptr;
     int m_firstTabIndex = 0;
     std::uint8_t m_startUpPosition = 0;
+    FrameHints m_frameHints;
 };
+
+// Starts decoding the pictures of `description` on other threads, so that the decoding overlaps
+// what the program does before it builds the window; the Form built from this same description
+// object then takes the results instead of decoding again.
+void decodeAhead(const ControlDescription &description);
 
 } // namespace forms

@@ -20,6 +20,11 @@ namespace {
     std::fflush(stderr);
     std::_Exit(status);
 }
+
+[[noreturn]] void cannotBuild(const std::exception &error)
+{
+    stop(std::string("cannot build the window from its description: ") + error.what(), 2);
+}
 } // namespace
 
 int start(std::span<const std::byte> description, const WindowFactory &makeWindow)
@@ -29,14 +34,23 @@ int start(std::span<const std::byte> description, const WindowFactory &makeWindo
     char name[] = "kovrel";
     char *argv[] = {name, nullptr};
     std::optional<QApplication> app;
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
-
     std::unique_ptr<Form> window;
-    try {
-        window = makeWindow(readDescription(description));
-    } catch (const std::exception &error) {
-        stop(std::string("cannot build the window from its description: ") + error.what(), 2);
+    {
+        std::optional<ControlDescription> read;
+        try {
+            read = readDescription(description);
+        } catch (const std::exception &error) {
+            cannotBuild(error);
+        }
+        // Decoding the pictures takes about as long as Qt takes to start: do both at once.
+        decodeAhead(*read);
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+        try {
+            window = makeWindow(*read);
+        } catch (const std::exception &error) {
+            cannotBuild(error);
+        }
     }
     window->start();
     return QApplication::exec();

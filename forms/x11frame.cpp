@@ -1,0 +1,73 @@
+#include "x11frame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+
+namespace forms {
+
+namespace {
+// The fields of _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+enum : std::uint32_t {
+    hintFunctions = 1u << 0,
+    hintDecorations = 1u << 1,
+    functionResize = 1u << 1,
+    functionMove = 1u << 2,
+    functionMinimize = 1u << 3,
+    functionMaximize = 1u << 4,
+    functionClose = 1u << 5,
+    decorationBorder = 1u << 1,
+    decorationResizeHandle = 1u << 2,
+    decorationTitle = 1u << 3,
+    decorationMenu = 1u << 4,
+    decorationMinimize = 1u << 5,
+    decorationMaximize = 1u << 6,
+};
+} // namespace
+
+void setX11FrameHints(QWidget &window, const FrameHints &hints)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *connection = x11->connection();
+
+    std::uint32_t functions = functionMove;
+    std::uint32_t decorations = decorationBorder | decorationTitle;
+    if (hints.resizable) {
+        functions |= functionResize;
+        decorations |= decorationResizeHandle;
+    }
+    if (hints.systemMenu) {
+        functions |= functionClose;
+        decorations |= decorationMenu;
+    }
+    if (hints.minimize) {
+        functions |= functionMinimize;
+        decorations |= decorationMinimize;
+    }
+    if (hints.maximize) {
+        functions |= functionMaximize;
+        decorations |= decorationMaximize;
+    }
+    const std::array<std::uint32_t, 5> value{hintFunctions | hintDecorations, functions,
+                                             decorations, 0, 0};
+
+    const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), atom->atom, atom->atom, 32,
+                        static_cast<std::uint32_t>(value.size()), value.data());
+    xcb_flush(connection);
+    std::free(atom);
+}
+
+} // namespace forms
