@@ -9,7 +9,7 @@ struct FramePhase
     static constexpr int frameCount = 8;
     static constexpr double period = 2 * std::numbers::pi / 3;
     static constexpr double step = period / frameCount;
-    static constexpr double first = 0.0; // radians; sets the pose of frame 1
+    static constexpr double first = std::numbers::pi / 6; // radians; sets the pose of frame 1
 
     static constexpr double ofFrame(int frame) { return first + (frame - 1) * step; }
 };

@@ -18,29 +18,30 @@ constexpr Vec3 farAxisGuess{0.293, 0.483, 0.825};   // away from the viewer, upp
 
 // Local coordinates of a body: z along its shaft (away from the centre), azimuth about it.
 // Lengths are in scene units; the shaft radius 0.263 sets the scale.
-constexpr double guideRadius = 0.55;       // distance of guides and stubs from their axis
-constexpr double tipGap = 0.14;            // closest approach of guide and stub tips to their crossing
-constexpr double sleeveHalfLength = 0.09;
+constexpr double guideRadius = 0.7;        // distance of guides and stubs from their axis
+constexpr double tipGap = 0.15;            // closest approach of guide and stub tips to their crossing
+constexpr double sleeveHalfLength = 0.1;
 constexpr double sleeveGap = 0.04;         // guide tip to sleeve at the tip's farthest reach
 constexpr double guideAzimuthOffset = 150; // degrees from the tube that carries a guide
-constexpr double nearShaftStart = 1.9;
+constexpr double nearShaftStart = 1.92;
 constexpr double nearShaftEnd = 2.38;
 constexpr double farShaftStart = 1.75;
 constexpr double farShaftEnd = 3.4;
-constexpr double hubHeight = 2.0;          // where the tubes leave the shaft
+constexpr double hubHeight = 2.0;          // where the cyan tubes leave the near shaft
+constexpr double farHubHeight = 2.0;       // where the white tubes leave the far shaft
 constexpr double tubeRadius = 0.135;       // cyan yoke: about half the shaft
-constexpr double connectorRadius = 0.15;
-constexpr double connectorLength = 0.16;
-constexpr double linkRadius = 0.06;
-constexpr double farTubeRadius = 0.17;
-constexpr double stubRadius = 0.085;
-constexpr double sleeveARadius = 0.11;
-constexpr double sleeveBRadius = 0.135;
-constexpr double bridgeRadius = 0.04;
-constexpr double bridgeOffset = 0.15;
-constexpr double centreRadius = 0.22;
-constexpr double ringRadius = 0.3;
-constexpr double ringTube = 0.02;
+constexpr double connectorRadius = 0.19;
+constexpr double connectorLength = 0.2;
+constexpr double linkRadius = 0.07;
+constexpr double farTubeRadius = 0.22;
+constexpr double stubRadius = 0.13;
+constexpr double sleeveARadius = 0.14;
+constexpr double sleeveBRadius = 0.19;
+constexpr double bridgeRadius = 0.06;
+constexpr double bridgeOffset = -0.22;
+constexpr double centreRadius = 0.3;
+constexpr double ringRadius = 0.36;
+constexpr double ringTube = 0.035;
 constexpr int curveSegments = 24;
 
 // The carrier slides along a guide by ± guideRadius·tan 30° over a turn.
@@ -48,9 +49,9 @@ const double slide = guideRadius * std::tan(30 * degree);
 const double tipHeight = slide + tipGap;                                   // local z of the tips
 const double sleeveCentre = tipGap + 2 * slide + sleeveGap + sleeveHalfLength; // from crossing
 // Guide and stub reach past their sleeve far enough for what holds them to clear it.
-const double guideTop = slide + sleeveCentre + sleeveHalfLength + 0.2;
+const double guideTop = slide + sleeveCentre + sleeveHalfLength + 0.25;
 const double farSleeveCentre = sleeveCentre;
-const double stubTop = slide + farSleeveCentre + sleeveHalfLength + 0.32;
+const double stubTop = slide + farSleeveCentre + sleeveHalfLength + 0.45;
 
 Vec3 radial(double azimuthDegrees)
 {
@@ -171,8 +172,8 @@ void JointModel::addNearBody(double phase)
         // centre, where a connector takes the link.
         const Vec3 out = radial(tubeAzimuth(k));
         const Vec3 t0 = local(out, 0.15, hubHeight);
-        const Vec3 t3 = local(out, 1.05, 1.05);
-        const Vec3 tube2 = local(out, 1.5, 0.8);
+        const Vec3 t3 = local(out, 1.25, 0.6);
+        const Vec3 tube2 = local(out, 1.55, 0.45);
         const Vec3 tangent = normalized(t3 - tube2);
         const Vec3 c1 = t3 + connectorLength * tangent;
         // The link crosses in front of the centre to the guide, which it enters from above.
@@ -182,10 +183,10 @@ void JointModel::addNearBody(double phase)
 
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("nearTube" + n, Colour::Cyan,
-                                worldAll(bezier(t0, local(out, 0.9, 1.95), tube2, t3)), tubeRadius));
+                                worldAll(bezier(t0, local(out, 1.1, 1.85), tube2, t3)), tubeRadius));
         m_parts.push_back(bar("connector" + n, Colour::Red, world(t3), world(c1), connectorRadius));
         m_parts.push_back(chain("link" + n, Colour::Red,
-                                worldAll(bezier(c1, c1 + 0.45 * tangent, top + Vec3{0, 0, 0.2}, top)),
+                                worldAll(bezier(c1, c1 + 0.3 * tangent, top + Vec3{0, 0, 0.2}, top)),
                                 linkRadius));
         m_parts.push_back(bar("guide" + n, Colour::Red, world(top), world(tip), linkRadius));
         join("nearShaft", "nearTube" + n);
@@ -217,8 +218,8 @@ void JointModel::addFarBody(double phase)
         const Vec3 tip = local(in, guideRadius, tipHeight);
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("farTube" + n, Colour::White,
-                                worldAll(bezier(local(in, 0.15, hubHeight), local(in, 1.0, 1.85),
-                                                local(in, guideRadius + 0.5, stubTop + 0.8), top)),
+                                worldAll(bezier(local(in, 0.15, farHubHeight), local(in, 1.0, farHubHeight),
+                                                local(in, guideRadius + 0.45, stubTop + 0.3), top)),
                                 farTubeRadius));
         m_parts.push_back(bar("stub" + n, Colour::White, world(top), world(tip), stubRadius));
         join("farShaft", "farTube" + n);
