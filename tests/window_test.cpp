@@ -63,6 +63,20 @@ TEST(Window, ImageControlsAreHiddenAndHoldTheirFrames)
     }
 }
 
+// The description stores Image1(8) first and Image1(1) last: each image takes the frame of its
+// index, not of its place.
+TEST(Window, EachImageHoldsTheFrameOfItsIndex)
+{
+    const auto window = makeKovrel();
+    for (std::int16_t i = 1; i <= 8; ++i) {
+        const QImage &held = *window->Image1.item(i).picture();
+        const QImage expected = QImage::fromData(
+            reinterpret_cast<const uchar *>(testFrames()[static_cast<std::size_t>(i - 1)].data()),
+            static_cast<int>(testFrames()[static_cast<std::size_t>(i - 1)].size()));
+        EXPECT_EQ(held.pixel(500, 250), expected.pixel(500, 250)) << "Image1(" << i << ")";
+    }
+}
+
 TEST(Window, ShownWindowGivesThePictureBoxTheFocus)
 {
     const auto window = makeKovrel();
