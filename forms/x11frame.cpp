@@ -32,10 +32,12 @@ enum : std::uint32_t {
 
 void setX11FrameHints(QWidget &window, const FrameHints &hints)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    xcb_connection_t *connection = x11->connection();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
 
     std::uint32_t functions = functionMove;
     std::uint32_t decorations = decorationBorder | decorationTitle;
