@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -110,12 +111,7 @@ TEST_P(KeyTest, movesTheJointOnTheNextTick)
     if (row.after == After::staysPut) {
         std::vector<int> frames;
         viewer.waitUntilSteady(steadyFor, &frames);
-        int from = frame;
-        for (const int f : frames) {
-            if (f != from)
-                moves.push_back(framesMoved(from, f));
-            from = f;
-        }
+        moves = movesBetween(frame, frames);
         std::vector<int> expected;
         if (row.firstMove != 0)
             expected.push_back(row.firstMove);

@@ -1,0 +1,81 @@
+// The window starts the joint turning when it is first shown, and only then: under a window
+// manager, moving the focus to another window and back leaves a standing joint standing.
+
+#include "poll.h"
+#include "viewersession.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto steadyFor = 1500ms;
+
+// A plain window of another client, to take the focus from the viewer.
+class OtherWindow
+{
+public:
+    explicit OtherWindow(VirtualDisplay &display)
+        : m_x(XOpenDisplay(display.name().c_str()))
+    {
+        if (!m_x)
+            throw std::runtime_error("cannot connect to " + display.name());
+        m_window = XCreateSimpleWindow(m_x, DefaultRootWindow(m_x), 0, 0, 200, 100, 0, 0, 0);
+        XStoreName(m_x, m_window, "another window");
+        XMapWindow(m_x, m_window);
+        XFlush(m_x);
+    }
+    ~OtherWindow() { XCloseDisplay(m_x); }
+    OtherWindow(const OtherWindow &) = delete;
+    OtherWindow &operator=(const OtherWindow &) = delete;
+
+    XWindowId id() const { return m_window; }
+
+private:
+    Display *m_x;
+    Window m_window;
+};
+
+TEST(ActivationTest, focusAwayAndBackLeavesAStandingJointStanding)
+{
+    ViewerSession session(VirtualDisplay::WindowManager::openbox);
+    VirtualDisplay &display = session.display;
+    RunningViewer &viewer = session.viewer;
+    const XWindowId root = DefaultRootWindow(display.x());
+    const auto activeIs = [&](XWindowId window) {
+        return waitUntil([&] {
+            const auto active = display.cardinalProperty(root, "_NET_ACTIVE_WINDOW");
+            return !active.empty() && static_cast<XWindowId>(active[0]) == window;
+        });
+    };
+
+    viewer.waitForAnyFrame();
+    viewer.key("period");
+    const int frame = viewer.waitUntilSteady(steadyFor);
+
+    OtherWindow other(display);
+    for (int round = 0; round < 2; ++round) {
+        display.run({"xdotool", "windowactivate", "--sync", std::to_string(other.id())});
+        ASSERT_TRUE(activeIs(other.id())) << "the other window never became active";
+        display.run({"xdotool", "windowactivate", "--sync", std::to_string(viewer.window())});
+        ASSERT_TRUE(activeIs(viewer.window())) << "the viewer never became active again";
+    }
+
+    EXPECT_EQ(viewer.watchForChange(frame, steadyFor), std::nullopt)
+        << "the joint started turning again";
+    // The picture box has the keys again: one step back, and the joint stays there.
+    viewer.key("slash");
+    std::vector<int> frames;
+    viewer.waitUntilSteady(steadyFor, &frames);
+    EXPECT_EQ(movesBetween(frame, frames), std::vector<int>{-1});
+}
+
+} // namespace

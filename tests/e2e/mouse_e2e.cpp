@@ -1,0 +1,134 @@
+// The mouse over the real window: a move sets the fastest speed, a click switches to stepping
+// the joint by hand with the direction of each move, a second click gives the turning back.
+
+#include "viewersession.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// At the fastest speed ticks come many times in this time; at the start-up speed not even once.
+constexpr auto fastSteadyFor = 400ms;
+
+// At the fastest speed a look at the window now and then misses a tick, and one that misses
+// four or more cannot tell the direction; so the direction is the one that nearly every change
+// shows.
+struct Directions
+{
+    int forwards = 0, backwards = 0;
+};
+
+Directions directions(const std::vector<int> &moves)
+{
+    Directions d;
+    for (const int m : moves) {
+        d.forwards += m >= 1 && m <= 3;
+        d.backwards += m >= -3 && m <= -1;
+    }
+    return d;
+}
+
+// Collects the next `count` changes of the shown frame as frames moved; fewer if it stops.
+std::vector<int> nextMoves(RunningViewer &viewer, int &frame, int count)
+{
+    std::vector<int> moves;
+    while (static_cast<int>(moves.size()) < count) {
+        const auto next = viewer.waitForChange(frame);
+        if (!next)
+            break;
+        moves.push_back(framesMoved(frame, *next));
+        frame = *next;
+    }
+    return moves;
+}
+
+TEST(MouseSpeedTest, aMoveOverThePictureMakesTheJointTurnFast)
+{
+    ViewerSession session;
+    RunningViewer &viewer = session.viewer;
+    int frame = viewer.waitForAnyFrame();
+    viewer.moveMouse(500, 250);
+
+    // At the start-up speed the joint changes frame twice a second, so it could not show this
+    // many changes by the deadline; at the fastest speed they come well before it.
+    constexpr std::size_t changes = 24;
+    constexpr auto deadline = 6s;
+    std::vector<int> moves;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (moves.size() < changes && std::chrono::steady_clock::now() < end) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        const auto next = viewer.waitForChange(frame, left);
+        if (!next)
+            break;
+        moves.push_back(framesMoved(frame, *next));
+        frame = *next;
+    }
+    ASSERT_EQ(moves.size(), changes) << "too few frame changes to be the fastest speed";
+    const Directions d = directions(moves);
+    EXPECT_GE(d.forwards, 3 * d.backwards + 3) << "the joint did not keep turning forwards";
+}
+
+struct Step
+{
+    const char *name;
+    int dx, dy; // pixels
+    int frames; // frames moved
+};
+
+TEST(ManualModeTest, clickStepsByHandAndSecondClickResumesTheTurning)
+{
+    ViewerSession session;
+    RunningViewer &viewer = session.viewer;
+    int frame = viewer.waitForAnyFrame();
+
+    // Turning backwards, which a click must save and a second click bring back.
+    viewer.key("minus");
+    const auto reversed = viewer.waitForChange(frame);
+    ASSERT_TRUE(reversed);
+    ASSERT_EQ(framesMoved(frame, *reversed), -2);
+    frame = *reversed;
+
+    int x = 300, y = 200;
+    viewer.moveMouse(x, y);
+    viewer.click();
+
+    // The first move in manual mode stops the joint, which goes on turning until the program
+    // reads the move.
+    x += 30;
+    viewer.moveMouse(x, y);
+    std::vector<int> frames;
+    frame = viewer.waitUntilSteady(fastSteadyFor);
+
+    const Step steps[] = {
+        {"right", 30, 0, 1}, {"down", 0, 30, 1},   {"right again", 30, 0, 1},
+        {"left", -30, 0, -1}, {"up", 0, -30, -1}, {"down and right", 20, 20, 1},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        x += step.dx;
+        y += step.dy;
+        viewer.moveMouse(x, y);
+        frames.clear();
+        const int stoppedAt = viewer.waitUntilSteady(fastSteadyFor, &frames);
+        EXPECT_EQ(movesBetween(frame, frames), std::vector<int>{step.frames})
+            << "from frame " << frame;
+        frame = stoppedAt;
+    }
+
+    // Away from where the first click was, so that the two cannot pair into a double-click.
+    viewer.click();
+    const auto moves = nextMoves(viewer, frame, 12);
+    ASSERT_EQ(moves.size(), 12u) << "the joint did not resume turning";
+    const Directions d = directions(moves);
+    EXPECT_GE(d.backwards, 3 * d.forwards + 3) << "the joint did not resume turning backwards";
+    EXPECT_TRUE(viewer.process().running());
+}
+
+} // namespace
