@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <optional>
 
 namespace forms {
@@ -52,6 +53,9 @@ int start(std::span<const std::byte> description, const WindowFactory &makeWindo
             cannotBuild(error);
         }
     }
+    // The description's copy of the pictures is gone now that they are decoded: give the heap
+    // that it leaves free back to the system rather than keep it for the whole run.
+    malloc_trim(0);
     window->start();
     return QApplication::exec();
 }
