@@ -1,7 +1,8 @@
 // Kovrel: one eye's view of the constant velocity joint. The pose of every part comes from
 // pose<frame>.inc, written by kovrel-framepose; this file holds the cameras, the light and
 // the look. Render with Declare=Eye=1 (right eye) or Declare=Eye=-1 (left eye), and
-// Declare=Mask=1 for a flat white silhouette of the model.
+// Declare=Mask=1 for a flat white silhouette of the model, Declare=Mask=2 for that of the
+// visible part of the far shaft alone.
 #version 3.7;
 #include "transforms.inc"
 
@@ -29,8 +30,10 @@ camera {
 light_source { <-20, 26, -60> rgb 1 parallel point_at <0, 0, 8.5> }
 
 #macro Flat(Colour)
-  #if (Mask)
+  #if (Mask = 1)
     texture { pigment { rgb 1 } finish { ambient 1 diffuse 0 } }
+  #elseif (Mask = 2)
+    texture { pigment { rgb 0 } finish { ambient 0 diffuse 0 } }
   #else
     texture { pigment { rgb Colour } finish { ambient 0.5 diffuse 0.5 } }
   #end
@@ -40,6 +43,13 @@ light_source { <-20, 26, -60> rgb 1 parallel point_at <0, 0, 8.5> }
 #declare T_Blue = Flat(<0, 0, 1>)
 #declare T_Yellow = Flat(<1, 1, 0>)
 #declare T_White = Flat(<1, 1, 1>)
+// The far shaft turns about its own axis, so what shows of it never changes; Mask=2 renders
+// only the part of it that nothing hides, to check that in the frames.
+#if (Mask = 2)
+  #declare T_FarShaft = texture { pigment { rgb 1 } finish { ambient 1 diffuse 0 } }
+#else
+  #declare T_FarShaft = T_White;
+#end
 
 // A blue sleeve with a yellow disc on its end face at B.
 #macro Sleeve(A, B, R)

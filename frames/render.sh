@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the eight frame pictures frames/frame1.jpg … frame8.jpg from frames/joint.pov, and
 # the model's silhouette in each, frames/mask/frame1.pbm …, which the tests use to tell the
-# background from the model. Needs POV-Ray; the program itself only needs the JPEG files.
+# background from the model, and the visible part of the far shaft, frames/mask/farshaft1.pbm …,
+# where the tests expect every frame to show the same pixels. Needs POV-Ray; the program itself only needs the JPEG files.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +26,7 @@ render() { # name eye mask
     fi
 }
 # Two at a time, one per core.
-for pair in "right left 0" "maskright maskleft 1"; do
+for pair in "right left 0" "maskright maskleft 1" "shaftright shaftleft 2"; do
     read -r a b mask <<<"$pair"
     render "$a" 1 "$mask" & first=$!
     render "$b" -1 "$mask" & second=$!
@@ -39,5 +40,7 @@ for f in 1 2 3 4 5 6 7 8; do
         "$frames/frame$f.jpg"
     "$build/tools/frameencode/kovrel-frameencode" --mask "$work/maskright$f.ppm" \
         "$work/maskleft$f.ppm" "$frames/mask/frame$f.pbm"
+    "$build/tools/frameencode/kovrel-frameencode" --mask "$work/shaftright$f.ppm" \
+        "$work/shaftleft$f.ppm" "$frames/mask/farshaft$f.pbm"
 done
 echo "wrote $frames/frame1.jpg … frame8.jpg"

@@ -36,13 +36,27 @@ const RgbImage &CommittedFrames::picture(int frame)
     return pictures.at(size_t(frame - 1));
 }
 
+namespace {
+
+std::array<Silhouette, CommittedFrames::count> readSilhouettes(const std::string &prefix)
+{
+    std::array<Silhouette, CommittedFrames::count> s;
+    for (int f = 1; f <= CommittedFrames::count; ++f)
+        s[size_t(f - 1)] = Silhouette::readPbm(
+            CommittedFrames::path("mask/" + prefix + std::to_string(f) + ".pbm"));
+    return s;
+}
+
+} // namespace
+
 const Silhouette &CommittedFrames::silhouette(int frame)
 {
-    static const auto silhouettes = [] {
-        std::array<Silhouette, count> s;
-        for (int f = 1; f <= count; ++f)
-            s[size_t(f - 1)] = Silhouette::readPbm(path("mask/frame" + std::to_string(f) + ".pbm"));
-        return s;
-    }();
+    static const auto silhouettes = readSilhouettes("frame");
+    return silhouettes.at(size_t(frame - 1));
+}
+
+const Silhouette &CommittedFrames::farShaftSilhouette(int frame)
+{
+    static const auto silhouettes = readSilhouettes("farshaft");
     return silhouettes.at(size_t(frame - 1));
 }

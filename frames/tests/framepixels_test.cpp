@@ -139,6 +139,38 @@ INSTANTIATE_TEST_SUITE_P(Committed, FrameStillPart,
                                          Region{"NearEndFaceLeftEyeView", {552, 82, 604, 134}}),
                          regionName);
 
+TEST(FrameFarShaft, ShowsTheSameWhereverNothingPassesInFront)
+{
+    // The far shaft turns about its own axis, so where no moving part covers it in any frame
+    // its pixels must not change. Pixels near the edge of its visible part in any frame are
+    // left out: there antialiasing blends in whatever passes close by.
+    constexpr int margin = 2;
+    const auto everywhereVisible = [](int x, int y) {
+        for (int f = 1; f <= CommittedFrames::count; ++f)
+            for (int v = -margin; v <= margin; ++v)
+                for (int u = -margin; u <= margin; ++u)
+                    if (!CommittedFrames::farShaftSilhouette(f).covers(x + u, y + v))
+                        return false;
+        return true;
+    };
+    const RgbImage &first = CommittedFrames::picture(1);
+    int compared[2] = {0, 0}; // left view, right view
+    for (int y = margin; y < first.height() - margin; ++y)
+        for (int x = margin; x < first.width() - margin; ++x) {
+            if (!everywhereVisible(x, y))
+                continue;
+            ++compared[x < first.width() / 2 ? 0 : 1];
+            for (int f = 2; f <= CommittedFrames::count; ++f)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_LE(std::abs(first.pixel(x, y)[c] - CommittedFrames::picture(f).pixel(x, y)[c]),
+                              blackTolerance)
+                        << "frame " << f << " at (" << x << ", " << y << ")";
+        }
+    // Enough of the shaft shows in both views for the comparison to mean something.
+    EXPECT_GT(compared[0], 300);
+    EXPECT_GT(compared[1], 300);
+}
+
 TEST(FrameSequence, NoTwoFramesAreAlike)
 {
     for (int a = 1; a <= CommittedFrames::count; ++a)

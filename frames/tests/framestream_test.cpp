@@ -189,8 +189,9 @@ TEST_P(FrameStream, EndOfImageIsTheLastMarkerAndNothingFollows)
     // Inside entropy-coded data a 0xFF is followed only by a stuffed 0x00; any other marker
     // (a restart, a second scan, a comment) would show up here.
     for (size_t i = scanData; i + 2 < s.size(); ++i) {
-        if (s[i] == 0xFF)
+        if (s[i] == 0xFF) {
             ASSERT_EQ(s[i + 1], 0x00) << "marker inside the scan at " << i;
+        }
     }
 }
 

@@ -25,10 +25,10 @@ constexpr double sleeveGap = 0.04;         // guide tip to sleeve at the tip's f
 constexpr double guideAzimuthOffset = 150; // degrees from the tube that carries a guide
 constexpr double nearShaftStart = 1.92;
 constexpr double nearShaftEnd = 2.38;
-constexpr double farShaftStart = 1.75;
-constexpr double farShaftEnd = 3.4;
+constexpr double farShaftStart = 2.2;
+constexpr double farShaftEnd = 4.1;
 constexpr double hubHeight = 2.0;          // where the cyan tubes leave the near shaft
-constexpr double farHubHeight = 2.0;       // where the white tubes leave the far shaft
+constexpr double farHubHeight = 2.35;      // where the white tubes leave the far shaft
 constexpr double tubeRadius = 0.135;       // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.19;
 constexpr double connectorLength = 0.2;
@@ -218,8 +218,8 @@ void JointModel::addFarBody(double phase)
         const Vec3 tip = local(in, guideRadius, tipHeight);
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("farTube" + n, Colour::White,
-                                worldAll(bezier(local(in, 0.15, farHubHeight), local(in, 1.0, farHubHeight),
-                                                local(in, guideRadius + 0.45, stubTop + 0.3), top)),
+                                worldAll(bezier(local(in, 0.15, farHubHeight), local(in, 0.75, farHubHeight - 0.1),
+                                                local(in, guideRadius + 0.15, stubTop + 0.15), top)),
                                 farTubeRadius));
         m_parts.push_back(bar("stub" + n, Colour::White, world(top), world(tip), stubRadius));
         join("farShaft", "farTube" + n);

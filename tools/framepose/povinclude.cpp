@@ -52,7 +52,8 @@ void PovInclude::write(std::ostream &out, const JointModel &model)
                     << ")\n";
             else
                 out << "cylinder { " << Pov{p.points[0]} << ", " << Pov{p.points[1]} << ", "
-                    << p.radius << " texture { " << texture(p.colour) << " } }\n";
+                    << p.radius << " texture { "
+                    << (p.name == "farShaft" ? "T_FarShaft" : texture(p.colour)) << " } }\n";
             break;
         case Shape::Ball:
             out << "CentreBody(" << Pov{p.points[0]} << ", " << p.radius << ", " << Pov{p.axis} << ")\n";
