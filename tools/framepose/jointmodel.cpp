@@ -26,21 +26,21 @@ constexpr double guideAzimuthOffset = 150; // degrees from the tube that carries
 constexpr double nearShaftStart = 1.92;
 constexpr double nearShaftEnd = 2.38;
 constexpr double farShaftStart = 2.2;
-constexpr double farShaftEnd = 4.1;
+constexpr double farShaftEnd = 4.3;
 constexpr double hubHeight = 2.0;          // where the cyan tubes leave the near shaft
 constexpr double farHubHeight = 2.35;      // where the white tubes leave the far shaft
 constexpr double tubeRadius = 0.135;       // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.19;
 constexpr double connectorLength = 0.2;
 constexpr double linkRadius = 0.07;
-constexpr double farTubeRadius = 0.22;
-constexpr double stubRadius = 0.13;
+constexpr double farTubeRadius = 0.26;
+constexpr double stubRadius = 0.15;
 constexpr double sleeveARadius = 0.14;
-constexpr double sleeveBRadius = 0.19;
+constexpr double sleeveBRadius = 0.21;
 constexpr double bridgeRadius = 0.06;
-constexpr double bridgeOffset = -0.22;
+constexpr double bridgeOffset = -0.23;
 constexpr double centreRadius = 0.3;
-constexpr double ringRadius = 0.36;
+constexpr double ringRadius = 0.35;
 constexpr double ringTube = 0.035;
 constexpr int curveSegments = 24;
 
@@ -51,7 +51,7 @@ const double sleeveCentre = tipGap + 2 * slide + sleeveGap + sleeveHalfLength; /
 // Guide and stub reach past their sleeve far enough for what holds them to clear it.
 const double guideTop = slide + sleeveCentre + sleeveHalfLength + 0.25;
 const double farSleeveCentre = sleeveCentre;
-const double stubTop = slide + farSleeveCentre + sleeveHalfLength + 0.45;
+const double stubTop = slide + farSleeveCentre + sleeveHalfLength + 0.5;
 
 Vec3 radial(double azimuthDegrees)
 {
