@@ -50,10 +50,15 @@ TEST(ActivationTest, focusAwayAndBackLeavesAStandingJointStanding)
     VirtualDisplay &display = session.display;
     RunningViewer &viewer = session.viewer;
     const XWindowId root = DefaultRootWindow(display.x());
+    // Active for the window manager, and holding the keyboard.
     const auto activeIs = [&](XWindowId window) {
         return waitUntil([&] {
             const auto active = display.cardinalProperty(root, "_NET_ACTIVE_WINDOW");
-            return !active.empty() && static_cast<XWindowId>(active[0]) == window;
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display.x(), &focus, &revert);
+            return !active.empty() && static_cast<XWindowId>(active[0]) == window
+                   && focus == window;
         });
     };
 
@@ -62,13 +67,16 @@ TEST(ActivationTest, focusAwayAndBackLeavesAStandingJointStanding)
     const int frame = viewer.waitUntilSteady(steadyFor);
 
     OtherWindow other(display);
-    for (int round = 0; round < 2; ++round) {
-        display.run({"xdotool", "windowactivate", "--sync", std::to_string(other.id())});
-        ASSERT_TRUE(activeIs(other.id())) << "the other window never became active";
-        display.run({"xdotool", "windowactivate", "--sync", std::to_string(viewer.window())});
-        ASSERT_TRUE(activeIs(viewer.window())) << "the viewer never became active again";
-    }
+    display.run({"xdotool", "windowactivate", "--sync", std::to_string(other.id())});
+    ASSERT_TRUE(activeIs(other.id())) << "the other window never became active";
+    // Typed into the other window, the key must not reach the viewer; watching for that also
+    // gives the viewer time to learn that it is no longer active.
+    viewer.key("slash");
+    EXPECT_EQ(viewer.watchForChange(frame, steadyFor), std::nullopt)
+        << "a key for another window moved the joint";
 
+    display.run({"xdotool", "windowactivate", "--sync", std::to_string(viewer.window())});
+    ASSERT_TRUE(activeIs(viewer.window())) << "the viewer never became active again";
     EXPECT_EQ(viewer.watchForChange(frame, steadyFor), std::nullopt)
         << "the joint started turning again";
     // The picture box has the keys again: one step back, and the joint stays there.
