@@ -15,7 +15,7 @@ background { rgb 0 }
 // Two parallel eyes side by side (no toe-in), so a point lies on the same row in both views.
 // The image plane is shifted sideways instead, which puts zero disparity at depth Z0.
 #declare Focal = 2.24;    // focal length in image widths: 1120 pixels for a 500-pixel view
-#declare Baseline = 0.47; // distance between the eyes, in scene units (shaft radius 0.263)
+#declare Baseline = 0.47; // distance between the eyes, in scene units (shaft radius 0.275)
 #declare Z0 = 7.05;       // depth that shows the same in both views
 camera {
   perspective
