@@ -1,6 +1,7 @@
-// kovrel-bench-observed: the viewer exactly as `kovrel` builds it (same libraries, same embedded
+// kovrel-bench-observed: the viewer as `kovrel` builds it (same libraries, same embedded
 // description, same start), with a small observer beside the window that counts the ticks of
-// Timer1 and the paint events of Picture1. The product itself carries no counters.
+// Timer1 and the paint events of Picture1. The product itself carries no counters. (Unlike
+// kovrel it leaves the embedded description's pages resident, which changes no tick or paint.)
 //
 // On SIGUSR1 it writes one line to standard output:
 //   TICKS PAINTS SKIPPED MONOTONIC-NANOSECONDS REFRESH-HZ

@@ -7,7 +7,8 @@
 #             mouse move over the picture), from the time the kernel charged to the process;
 #   ticks     ticks and paint events per second at full speed, and frames replaced before they
 #             were painted, counted by kovrel-bench-observed;
-#   one tick  the Google Benchmark kovrel-bench-tick.
+#   one tick  the Google Benchmark kovrel-bench-tick (with building the window and decoding one
+#             frame, for start-up).
 #
 #   bash bench/run.sh                 (make bench builds first, then runs this)
 #   ROUNDS=9 BUILD=build/bench bash bench/run.sh
@@ -28,6 +29,7 @@ slowSeconds=${SLOW_SECONDS:-8}
 fastSeconds=${FAST_SECONDS:-5}
 countSeconds=${COUNT_SECONDS:-12} # at 60 ticks a second, over 600 ticks
 settle=1.5                        # after the map, before memory and CPU are read
+gap=${GAP:-1}                     # between one program's end and the next one's start
 
 for program in "$kovrel" "$empty" "$observed" "$maptime" "$tick"; do
     [ -x "$program" ] || { echo "missing $program: build with 'make bench'" >&2; exit 1; }
@@ -36,14 +38,25 @@ done
 
 work=$(mktemp -d)
 xvfb=
+bus=
 running=()
 cleanup() {
     local pid
     for pid in "${running[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    if [ -n "$bus" ]; then kill "$bus" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
+loadBefore=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# A session bus, as every desktop session has one. Without it each Qt program, the yardstick
+# included, would spawn dbus-launch while showing its window (Qt asks the bus whether a screen
+# reader runs), which is an artefact of a bare X server, not a cost a user ever sees.
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 \
+    3>"$work/bus-address" 4>"$work/bus-pid"
+bus=$(head -n1 "$work/bus-pid")
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus-address")
 
 # An X server of our own, on whatever display number is free; no window manager, so each
 # program's window is mapped as a child of the root window, where kovrel-bench-maptime sees it.
@@ -63,9 +76,12 @@ now() { date +%s.%N; }
 # Sleeps until `seconds` after the time `since`.
 sleepUntil() { sleep "$(awk -v s="$1" -v d="$2" -v n="$(now)" 'BEGIN { w = s + d - n; print (w > 0 ? w : 0) }')"; }
 
-# launch TITLE PROGRAM [ARG...]: sets pid, window, mapMs and mappedAt.
+# launch TITLE PROGRAM [ARG...]: sets pid, window, mapMs and mappedAt. A program started right
+# after another has ended starts two to five times slower on Xvfb (the server and the system
+# are still tearing the last one down), so each start waits a moment first.
 launch() {
     local out
+    sleep "$gap"
     out=$("$maptime" -o "$work/output" "$@")
     mappedAt=$(now)
     read -r pid window mapMs <<<"$out"
@@ -169,12 +185,15 @@ tickRate=$(median tickRate); paintRate=$(median paintRate); ticks=$(median ticks
 skipped=$(sort -g "$work/skipped" | tail -n 1)
 rules=$(tickNs BM_SteppingRules/n:1); handler=$(tickNs BM_TimerTickUnpainted)
 painted=$(tickNs BM_TimerTickPaintedOffscreen)
+build=$(tickNs BM_BuildWindow/real_time); decode=$(tickNs BM_DecodeOneFrame)
+loadAfter=$(cut -d' ' -f1-3 /proc/loadavg)
 
 verdict() { if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi; }
 
 cat <<EOF
 
-Kovrel benchmarks: medians of $rounds rounds, nproc $(nproc), Xvfb 1280x1024x24 (refresh ${refreshHz} Hz as Qt sees it)
+Kovrel benchmarks: medians of $rounds rounds, nproc $(nproc), load average $loadBefore before
+and $loadAfter after, Xvfb 1280x1024x24 (refresh ${refreshHz} Hz as Qt sees it), session bus
 
 | Measure | Kovrel | Yardstick | Ratio or difference | Target | |
 |---|---|---|---|---|---|
@@ -189,6 +208,8 @@ Kovrel benchmarks: medians of $rounds rounds, nproc $(nproc), Xvfb 1280x1024x24 
 | one tick: stepping rules, ns | $rules | | | | |
 | one tick: OnTimerTick, picture box hidden, ns | $handler | | | | |
 | one tick: OnTimerTick painted offscreen, ns | $painted | | | | |
+| building the window (8 decodes side by side), offscreen, ns | $build | | | | |
+| decoding one frame, ns | $decode | | | | |
 
 Command: make bench (ROUNDS=$rounds)
 EOF

@@ -4,6 +4,8 @@
 #include "description.h"
 #include "embeddeddescription.h"
 #include "kovrel.h"
+#include "picture.h"
+#include "image.h"
 #include "picturebox.h"
 #include "steppingrules.h"
 #include "timer.h"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -71,6 +74,30 @@ void BM_TimerTickPaintedOffscreen(benchmark::State &state)
     benchmark::DoNotOptimize(window->Picture1.picture().get());
 }
 BENCHMARK(BM_TimerTickPaintedOffscreen)->Unit(benchmark::kMicrosecond);
+
+// Building the window as start-up does: reading the description, decoding the eight frames side
+// by side, creating the controls.
+void BM_BuildWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Kovrel window(forms::readDescription(embeddedDescription()));
+        benchmark::DoNotOptimize(window.Image1.item(1).picture().get());
+    }
+}
+BENCHMARK(BM_BuildWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame decoded on its own, for comparison with the eight decoded side by side.
+void BM_DecodeOneFrame(benchmark::State &state)
+{
+    const forms::ControlDescription description = forms::readDescription(embeddedDescription());
+    std::span<const std::byte> jpeg;
+    for (const auto &control : description.controls)
+        if (!control.picture.empty())
+            jpeg = control.picture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(forms::decodeJpeg(jpeg).get());
+}
+BENCHMARK(BM_DecodeOneFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,7 +12,7 @@ test=("${build[@]}" xvfb xauth xdotool x11-utils openbox libx11-dev)
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${test[@]}") ;;
-    bench) wanted=("${test[@]}" feh) ;;
+    bench) wanted=("${test[@]}" feh dbus-daemon) ;;
     frames) wanted=("${build[@]}" povray) ;;
     fuzz) wanted=("${test[@]}" clang libclang-rt-14-dev) ;;
     *) echo "usage: $0 build|test|bench|frames|fuzz" >&2; exit 2 ;;
