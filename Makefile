@@ -5,7 +5,7 @@
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: all run test check build configure frames fuzz soak clean
+.PHONY: all run test check bench build configure frames fuzz soak clean
 
 all: build
 
