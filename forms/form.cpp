@@ -5,6 +5,7 @@
 #include "timer.h"
 #include "x11frame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -156,15 +157,35 @@ ControlArray<Image> &Form::imageArray(const std::string &name)
     return it->second;
 }
 
+void Form::centre()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect placed(QPoint(0, 0), frameGeometry().size());
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
+}
+
+bool Form::event(QEvent *event)
+{
+    // A window manager's border and title bar are known only once it has framed the shown
+    // window, which it has by the time the window first becomes active: centre again then, so
+    // that the whole window, frame and all, is centred rather than its top-left corner placed
+    // where the inner area alone would be centred.
+    if (event->type() == QEvent::WindowActivate && m_centreWhenFramed) {
+        m_centreWhenFramed = false;
+        if (frameGeometry().size() != size())
+            centre();
+    }
+    return QWidget::event(event);
+}
+
 void Form::start()
 {
     if (m_startUpPosition == centreOwner || m_startUpPosition == centreScreen) {
         // The window has no owner, so both centre it on the screen.
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect placed(QPoint(0, 0), size());
-            placed.moveCenter(screen->availableGeometry().center());
-            move(placed.topLeft());
-        }
+        centre();
+        m_centreWhenFramed = true;
     }
     setX11FrameHints(*this, m_frameHints);
     show();

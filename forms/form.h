@@ -49,7 +49,12 @@ signals:
     // The window has become the active window; raised once, when it is first shown.
     void activate();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // Centres the window, with whatever frame the window manager has given it, on the screen.
+    void centre();
     void addControls(const ControlDescription &container, QWidget *parentWidget,
                      std::map<const ControlDescription *, PictureRef> &pictures);
 
@@ -58,6 +63,7 @@ private:
     QWidget *m_firstInTabOrder = nullptr;
     int m_firstTabIndex = 0;
     std::uint8_t m_startUpPosition = 0;
+    bool m_centreWhenFramed = false;
     FrameHints m_frameHints;
 };
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,13 +89,30 @@ TEST_P(WindowTest, innerAreaIsOneFrameAndCannotBeResized)
     EXPECT_EQ(hints.max_height, 500);
 }
 
-TEST(WindowOnBareServerTest, innerAreaIsCentredOnTheScreen)
+TEST_P(WindowTest, windowIsCentredOnTheScreenFrameAndAll)
 {
-    // With no window manager there is no frame: the inner area is the whole window.
-    ViewerSession session(WindowManager::none);
-    const auto at = session.viewer.geometry();
-    EXPECT_EQ(at.x, (VirtualDisplay::screenWidth - 1000) / 2);
-    EXPECT_EQ(at.y, (VirtualDisplay::screenHeight - 500) / 2);
+    // A window manager's frame (border and title bar) is part of the window that is centred;
+    // with none, the inner area is the whole window.
+    std::vector<long> frame{0, 0, 0, 0}; // left, right, top, bottom
+    if (display.windowManager() != WindowManager::none) {
+        ASSERT_TRUE(waitUntil([&] {
+            frame = display.cardinalProperty(window, "_NET_FRAME_EXTENTS");
+            return frame.size() == 4;
+        })) << "the window manager never framed the window";
+    }
+    const int outerWidth = static_cast<int>(1000 + frame[0] + frame[1]);
+    const int outerHeight = static_cast<int>(500 + frame[2] + frame[3]);
+    const int left = (VirtualDisplay::screenWidth - outerWidth) / 2 + static_cast<int>(frame[0]);
+    const int top = (VirtualDisplay::screenHeight - outerHeight) / 2 + static_cast<int>(frame[2]);
+    // The window may be moved into place once its frame is known.
+    RunningViewer::Geometry at{};
+    const bool centred = waitUntil([&] {
+        at = session.viewer.geometry();
+        return std::abs(at.x - left) <= 1 && std::abs(at.y - top) <= 1;
+    }, std::chrono::seconds(3));
+    EXPECT_TRUE(centred) << "inner area at " << at.x << ", " << at.y << " instead of " << left
+                         << ", " << top << " inside a frame of " << frame[0] << " + " << frame[1]
+                         << " by " << frame[2] << " + " << frame[3];
 }
 
 TEST(WindowUnderWindowManagerTest, offersNeitherResizeNorMaximise)
