@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -13,6 +17,7 @@
 namespace {
 
 const char *const titleWord = "Kovrel CVJ";
+constexpr std::chrono::seconds startDeadline{30};
 
 struct ImageDeleter
 {
@@ -37,20 +42,59 @@ RunningViewer::RunningViewer(VirtualDisplay &display, const FrameMatcher &frames
               display.run({"xdotool", "mousemove", "--sync", "0", "0"});
               return std::vector<std::string>{KOVREL_BINARY};
           }(),
-          ChildProcess::Options{display.environment(), {}, false})
+          ChildProcess::Options{display.environment(), display.directory() + "/kovrel.log", false})
 {
-    const std::string found = display.run(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--name", titleWord});
-    m_window = static_cast<XWindowId>(std::stoul(found));
+    // Start-up takes a moment more on a busy machine than any other step.
+    const bool shown = waitUntil([this] { return m_process.running() && (m_window = findWindow()); },
+                                 startDeadline);
+    if (!shown) {
+        const auto status = m_process.waitForExit(std::chrono::milliseconds(0));
+        std::ifstream log(display.directory() + "/kovrel.log");
+        const std::string output((std::istreambuf_iterator<char>(log)), {});
+        throw std::runtime_error((status ? "the viewer ended at start with status "
+                                               + std::to_string(*status)
+                                         : std::string("the viewer's window never showed"))
+                                 + "; it wrote: " + output);
+    }
     // Keys go where the focus is: wait until the window has it, as the program asks at start.
     const bool focused = waitUntil([this] {
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(m_display.x(), &focus, &revert);
         return focus == m_window;
-    });
+    }, startDeadline);
     if (!focused)
         throw std::runtime_error("the viewer's window never got the input focus");
+}
+
+XWindowId RunningViewer::findWindow() const
+{
+    // The viewer's window is a child of the root, or of the frame that a window manager has put
+    // around it.
+    Display *x = m_display.x();
+    const auto isViewer = [&](Window w) {
+        XWindowAttributes attributes{};
+        return m_display.textProperty(w, "WM_NAME").find(titleWord) != std::string::npos
+               && XGetWindowAttributes(x, w, &attributes) && attributes.map_state == IsViewable;
+    };
+    const auto children = [&](Window w) {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned count = 0;
+        std::vector<Window> result;
+        if (XQueryTree(x, w, &root, &parent, &list, &count) && list) {
+            result.assign(list, list + count);
+            XFree(list);
+        }
+        return result;
+    };
+    for (const Window top : children(DefaultRootWindow(x))) {
+        if (isViewer(top))
+            return top;
+        for (const Window inner : children(top))
+            if (isViewer(inner))
+                return inner;
+    }
+    return 0;
 }
 
 RunningViewer::Geometry RunningViewer::geometry() const

@@ -52,6 +52,9 @@ public:
     void doubleClick();
 
 private:
+    // The viewer's window once it is on the screen; 0 before.
+    XWindowId findWindow() const;
+
     VirtualDisplay &m_display;
     const FrameMatcher &m_frames;
     ChildProcess m_process;

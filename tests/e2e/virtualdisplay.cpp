@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,26 @@ VirtualDisplay::VirtualDisplay(WindowManager manager)
         });
         if (!managing)
             throw std::runtime_error("openbox did not take over the screen");
+        // openbox announces itself before it is ready for windows, and a window mapped too soon
+        // stays unmapped and unmanaged for good. So windows of the harness's own go first, a
+        // fresh one each time, until openbox takes one on.
+        const auto manages = [&](Window window) {
+            const auto clients = cardinalProperty(root, "_NET_CLIENT_LIST");
+            return std::find(clients.begin(), clients.end(), static_cast<long>(window))
+                   != clients.end();
+        };
+        bool ready = false;
+        const auto deadline = std::chrono::steady_clock::now() + pollDeadline;
+        while (!ready && std::chrono::steady_clock::now() < deadline) {
+            const Window probe = XCreateSimpleWindow(m_x, root, 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(m_x, probe);
+            XFlush(m_x);
+            ready = waitUntil([&] { return manages(probe); }, std::chrono::milliseconds(250));
+            XDestroyWindow(m_x, probe);
+            XFlush(m_x);
+        }
+        if (!ready)
+            throw std::runtime_error("openbox did not take on a window");
     }
 }
 

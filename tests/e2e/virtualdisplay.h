@@ -28,6 +28,8 @@ public:
     WindowManager windowManager() const { return m_manager; }
     // This harness's own connection to the server.
     XDisplay *x() const { return m_x; }
+    // A private directory that goes with the display, for logs and the like.
+    const std::string &directory() const { return m_runtimeDir; }
     // What a program needs in its environment to use this server and nothing else.
     std::vector<std::string> environment() const;
 
