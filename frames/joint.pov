@@ -14,15 +14,19 @@ background { rgb 0 }
 
 // Two parallel eyes side by side (no toe-in), so a point lies on the same row in both views.
 // The image plane is shifted sideways instead, which puts zero disparity at depth Z0.
-#declare Focal = 2.24;    // focal length in image widths: 1120 pixels for a 500-pixel view
-#declare Baseline = 0.47; // distance between the eyes, in scene units (shaft radius 0.275)
-#declare Z0 = 7.05;       // depth that shows the same in both views
+#declare Focal = 2.307;   // focal length in image widths: 1153 pixels for a 500-pixel view
+#declare Baseline = 0.432; // distance between the eyes, in scene units (shaft radius 0.267)
+#declare Z0 = 7.06;        // depth that shows the same in both views
+// The frustum is shifted, not turned, so that the near end face stays where the pictures want
+// it while the focal length sets the model's size: 5 pixels right, 7 down.
+#declare ShiftX = -0.0106;
+#declare ShiftY = 0.0146;
 camera {
   perspective
   location <Eye * Baseline / 2, 0, 0>
   right x
   up y
-  direction <-Eye * Baseline / (2 * Z0) * Focal, 0, Focal>
+  direction <-Eye * Baseline / (2 * Z0) * Focal + ShiftX, ShiftY, Focal>
 }
 
 // One parallel light from just above and left of the viewer. Ambient and diffuse halves make a

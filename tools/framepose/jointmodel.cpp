@@ -17,7 +17,7 @@ constexpr Vec3 nearAxisGuess{-1.104, 1.076, -1.81}; // toward the near end face,
 constexpr Vec3 farAxisGuess{0.293, 0.483, 0.825};   // away from the viewer, upper right
 
 // Local coordinates of a body: z along its shaft (away from the centre), azimuth about it.
-// Lengths are in scene units; the shaft radius 0.275 sets the scale.
+// Lengths are in scene units; the shaft radius 0.267 sets the scale.
 constexpr double guideRadius = 0.7;        // distance of guides and stubs from their axis
 constexpr double tipGap = 0.15;            // closest approach of guide and stub tips to their crossing
 constexpr double sleeveHalfLength = 0.1;
@@ -33,13 +33,13 @@ constexpr double tubeRadius = 0.135;       // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.22;
 constexpr double connectorLength = 0.2;
 constexpr double linkRadius = 0.07;
-constexpr double farTubeRadius = 0.26;
+constexpr double farTubeRadius = 0.275;
 constexpr double stubRadius = 0.15;
 constexpr double sleeveARadius = 0.16;
 constexpr double sleeveBRadius = 0.21;
 constexpr double bridgeRadius = 0.06;
 constexpr double bridgeOffset = -0.23;
-constexpr double centreRadius = 0.32;
+constexpr double centreRadius = 0.34;
 constexpr double ringRadius = 0.35;
 constexpr double ringTube = 0.035;
 constexpr int curveSegments = 24;

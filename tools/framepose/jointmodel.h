@@ -76,7 +76,7 @@ public:
 
     // Bent by 60 degrees: the axes are 120 degrees apart.
     static constexpr double axisAngleDegrees = 120.0;
-    static constexpr double shaftRadius = 0.275;
+    static constexpr double shaftRadius = 0.267;
 
 private:
     void addNearBody(double phase);
