@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,44 +43,66 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 
 ChildProcess::ChildProcess(const std::vector<std::string> &argv, const Options &options)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    int outputPipe[2] = {-1, -1};
-    if (options.captureOutput) {
-        if (pipe2(outputPipe, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-        posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    } else {
-        const char *path = options.outputPath.empty() ? "/dev/null" : options.outputPath.c_str();
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, path,
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-
+    // Everything the child needs is made before fork: after it only plain system calls run.
     std::vector<std::string> args = argv;
     std::vector<std::string> env = mergedEnvironment(options.environment);
     auto argPointers = pointers(args);
     auto envPointers = pointers(env);
-    const int error = posix_spawnp(&m_pid, args.front().c_str(), &actions, &attributes,
-                                   argPointers.data(), envPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const std::string outputPath = options.outputPath.empty() ? "/dev/null" : options.outputPath;
+
+    int outputPipe[2] = {-1, -1};
+    if (options.captureOutput && pipe2(outputPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    // The child reports here why exec failed; a successful exec closes it.
+    int execReport[2];
+    if (pipe2(execReport, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+    const pid_t parent = getpid();
+
+    m_pid = fork();
+    if (m_pid == 0) {
+        setpgid(0, 0);
+        // Should the test program die without its destructors (a crash, a timeout's SIGKILL),
+        // the program goes with it instead of living on with its X server.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int in = open("/dev/null", O_RDONLY);
+        dup2(in, STDIN_FILENO);
+        if (outputPipe[1] >= 0) {
+            dup2(outputPipe[1], STDOUT_FILENO);
+            dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+        } else {
+            dup2(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+            dup2(STDOUT_FILENO, STDERR_FILENO);
+        }
+        execvpe(argPointers[0], argPointers.data(), envPointers.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = write(execReport[1], &error, sizeof error);
+        _exit(127);
+    }
+    const int forkError = errno;
+    close(execReport[1]);
     if (outputPipe[1] >= 0)
         close(outputPipe[1]);
     m_outputFd = outputPipe[0];
-    if (error != 0) {
+    if (m_pid < 0) {
+        close(execReport[0]);
+        throw std::runtime_error("fork: " + std::string(std::strerror(forkError)));
+    }
+    int execError = 0;
+    ssize_t got;
+    do {
+        got = read(execReport[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    close(execReport[0]);
+    if (got == sizeof execError) {
+        reap(true);
         m_pid = -1;
-        throw std::runtime_error("cannot start " + args.front() + ": " + std::strerror(error));
+        throw std::runtime_error("cannot start " + args.front() + ": " + std::strerror(execError));
     }
 }
 

@@ -26,9 +26,9 @@ enum class After { staysPut, turnsForwards, turnsBackwards };
 struct Row
 {
     std::string name;
-    Going going;      // what the joint does when the key comes
-    std::string key;  // the X key name, as xdotool takes it
-    int firstMove;    // frames moved on the key's tick
+    Going going;     // what the joint does when the key comes
+    std::string key; // the X key name, as xdotool takes it
+    int firstMove;   // frames moved on the key's tick
     After after;
 };
 
@@ -159,16 +159,14 @@ const Row rows[] = {
     // Turning as it does from the start, the step keys still move one frame before stopping.
     {"commaWhileTurningFromStart", Going::asStarted, "comma", 2, After::turnsForwards},
     {"minusWhileTurningFromStart", Going::asStarted, "minus", -2, After::turnsBackwards},
-    {"slashWhileTurningFromStartStepsBackAndStops", Going::asStarted, "slash", -1,
-     After::staysPut},
+    {"slashWhileTurningFromStartStepsBackAndStops", Going::asStarted, "slash", -1, After::staysPut},
     {"periodWhileTurningFromStartStepsForwardAndStops", Going::asStarted, "period", 1,
      After::staysPut},
 
     // Turning on a command, the step keys stop it where it stands.
     {"commaWhileTurningForwardsOnComma", Going::forwards, "comma", 2, After::turnsForwards},
     {"minusWhileTurningForwardsOnComma", Going::forwards, "minus", -2, After::turnsBackwards},
-    {"slashWhileTurningForwardsOnCommaStopsInPlace", Going::forwards, "slash", 0,
-     After::staysPut},
+    {"slashWhileTurningForwardsOnCommaStopsInPlace", Going::forwards, "slash", 0, After::staysPut},
     {"periodWhileTurningForwardsOnCommaStopsInPlace", Going::forwards, "period", 0,
      After::staysPut},
     {"commaWhileTurningBackwards", Going::backwards, "comma", 2, After::turnsForwards},
@@ -194,8 +192,8 @@ TEST(OtherKeysTest, leaveAStandingJointStanding)
     viewer.waitForAnyFrame();
     viewer.key("period");
     const int frame = viewer.waitUntilSteady(steadyFor);
-    for (const char *key : {"a", "A", "1", "space", "Return", "Tab", "equal", "underscore",
-                            "less", "KP_5", "BackSpace", "F1", "Right"})
+    for (const char *key : {"a", "A", "1", "space", "Return", "Tab", "equal", "underscore", "less",
+                            "KP_5", "BackSpace", "F1", "Right"})
         viewer.key(key);
     EXPECT_EQ(viewer.watchForChange(frame, steadyFor), std::nullopt);
     // The keys above were read and ignored, not stuck: a command after them still works.

@@ -107,7 +107,7 @@ TEST(ManualModeTest, clickStepsByHandAndSecondClickResumesTheTurning)
     frame = viewer.waitUntilSteady(fastSteadyFor);
 
     const Step steps[] = {
-        {"right", 30, 0, 1}, {"down", 0, 30, 1},   {"right again", 30, 0, 1},
+        {"right", 30, 0, 1},  {"down", 0, 30, 1}, {"right again", 30, 0, 1},
         {"left", -30, 0, -1}, {"up", 0, -30, -1}, {"down and right", 20, 20, 1},
     };
     for (const Step &step : steps) {

@@ -27,7 +27,7 @@ struct ImageDeleter
 std::chrono::milliseconds since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                  - start);
+                                                                 - start);
 }
 
 } // namespace
@@ -45,24 +45,26 @@ RunningViewer::RunningViewer(VirtualDisplay &display, const FrameMatcher &frames
           ChildProcess::Options{display.environment(), display.directory() + "/kovrel.log", false})
 {
     // Start-up takes a moment more on a busy machine than any other step.
-    const bool shown = waitUntil([this] { return m_process.running() && (m_window = findWindow()); },
-                                 startDeadline);
+    const bool shown = waitUntil(
+        [this] { return m_process.running() && (m_window = findWindow()); }, startDeadline);
     if (!shown) {
         const auto status = m_process.waitForExit(std::chrono::milliseconds(0));
         std::ifstream log(display.directory() + "/kovrel.log");
         const std::string output((std::istreambuf_iterator<char>(log)), {});
-        throw std::runtime_error((status ? "the viewer ended at start with status "
-                                               + std::to_string(*status)
-                                         : std::string("the viewer's window never showed"))
-                                 + "; it wrote: " + output);
+        throw std::runtime_error(
+            (status ? "the viewer ended at start with status " + std::to_string(*status)
+                    : std::string("the viewer's window never showed"))
+            + "; it wrote: " + output);
     }
     // Keys go where the focus is: wait until the window has it, as the program asks at start.
-    const bool focused = waitUntil([this] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(m_display.x(), &focus, &revert);
-        return focus == m_window;
-    }, startDeadline);
+    const bool focused = waitUntil(
+        [this] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(m_display.x(), &focus, &revert);
+            return focus == m_window;
+        },
+        startDeadline);
     if (!focused)
         throw std::runtime_error("the viewer's window never got the input focus");
 }

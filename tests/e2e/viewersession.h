@@ -9,7 +9,8 @@
 class ViewerSession
 {
 public:
-    explicit ViewerSession(VirtualDisplay::WindowManager manager = VirtualDisplay::WindowManager::none)
+    explicit ViewerSession(VirtualDisplay::WindowManager manager
+                           = VirtualDisplay::WindowManager::none)
         : display(manager)
         , viewer(display, frames())
     {}

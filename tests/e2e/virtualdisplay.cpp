@@ -68,11 +68,10 @@ VirtualDisplay::VirtualDisplay(WindowManager manager)
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
     try {
         m_server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(displayPipe[1]),
-                                     "-screen", "0",
-                                     std::to_string(screenWidth) + "x"
-                                         + std::to_string(screenHeight) + "x24",
-                                     "-nolisten", "tcp"},
+            std::vector<std::string>{
+                "Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0",
+                std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24",
+                "-nolisten", "tcp"},
             ChildProcess::Options{{}, m_runtimeDir + "/xvfb.log", false});
     } catch (...) {
         close(displayPipe[0]);
@@ -101,7 +100,8 @@ VirtualDisplay::VirtualDisplay(WindowManager manager)
         const bool managing = waitUntil([&] {
             const auto check = cardinalProperty(root, "_NET_SUPPORTING_WM_CHECK");
             return !check.empty()
-                   && !cardinalProperty(static_cast<XWindowId>(check[0]), "_NET_SUPPORTING_WM_CHECK")
+                   && !cardinalProperty(static_cast<XWindowId>(check[0]),
+                                        "_NET_SUPPORTING_WM_CHECK")
                            .empty();
         });
         if (!managing)

@@ -33,10 +33,10 @@ enum : long {
     decorationMaximise = 1 << 6,
 };
 
-const std::string expectedTitle =
-    "                  Kovrel CVJ (Constant Velocity Joint)                  shafts' angle:  "
-    "from 0 (coaxial)  to  over 60 degrees (at 60 deg here)                      Use: Mouse , "
-    ". / ESC";
+const std::string expectedTitle
+    = "                  Kovrel CVJ (Constant Velocity Joint)                  shafts' angle:  "
+      "from 0 (coaxial)  to  over 60 degrees (at 60 deg here)                      Use: Mouse , "
+      ". / ESC";
 
 class WindowTest : public testing::TestWithParam<WindowManager>
 {
@@ -106,10 +106,12 @@ TEST_P(WindowTest, windowIsCentredOnTheScreenFrameAndAll)
     const int top = (VirtualDisplay::screenHeight - outerHeight) / 2 + static_cast<int>(frame[2]);
     // The window may be moved into place once its frame is known.
     RunningViewer::Geometry at{};
-    const bool centred = waitUntil([&] {
-        at = session.viewer.geometry();
-        return std::abs(at.x - left) <= 1 && std::abs(at.y - top) <= 1;
-    }, std::chrono::seconds(3));
+    const bool centred = waitUntil(
+        [&] {
+            at = session.viewer.geometry();
+            return std::abs(at.x - left) <= 1 && std::abs(at.y - top) <= 1;
+        },
+        std::chrono::seconds(3));
     EXPECT_TRUE(centred) << "inner area at " << at.x << ", " << at.y << " instead of " << left
                          << ", " << top << " inside a frame of " << frame[0] << " + " << frame[1]
                          << " by " << frame[2] << " + " << frame[3];
@@ -120,8 +122,8 @@ TEST(WindowUnderWindowManagerTest, offersNeitherResizeNorMaximise)
     ViewerSession session(WindowManager::openbox);
     std::vector<long> actions;
     ASSERT_TRUE(waitUntil([&] {
-        actions = session.display.cardinalProperty(session.viewer.window(),
-                                                     "_NET_WM_ALLOWED_ACTIONS");
+        actions
+            = session.display.cardinalProperty(session.viewer.window(), "_NET_WM_ALLOWED_ACTIONS");
         return !actions.empty();
     }));
     Display *x = session.display.x();
@@ -132,8 +134,7 @@ TEST(WindowUnderWindowManagerTest, offersNeitherResizeNorMaximise)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, WindowTest,
-                         testing::Values(WindowManager::none, WindowManager::openbox),
+INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Values(WindowManager::none, WindowManager::openbox),
                          [](const testing::TestParamInfo<WindowManager> &row) {
                              return row.param == WindowManager::none ? "bareServer"
                                                                      : "underOpenbox";
