@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +75,27 @@ TEST(MouseSpeedTest, aMoveOverThePictureMakesTheJointTurnFast)
     ASSERT_EQ(moves.size(), changes) << "too few frame changes to be the fastest speed";
     const Directions d = directions(moves);
     EXPECT_GE(d.forwards, 3 * d.backwards + 3) << "the joint did not keep turning forwards";
+}
+
+TEST(MouseSpeedTest, movesOnlySpeedUpAndLeaveAStandingJointStanding)
+{
+    ViewerSession session;
+    RunningViewer &viewer = session.viewer;
+    viewer.waitForAnyFrame();
+    viewer.key("period");
+    const int frame = viewer.waitUntilSteady(1500ms);
+
+    // Outside manual mode a move sets the speed and nothing else, in every direction.
+    for (const auto &[x, y] : {std::pair{500, 250}, {600, 300}, {400, 200}, {450, 350}})
+        viewer.moveMouse(x, y);
+    EXPECT_EQ(viewer.watchForChange(frame, 1500ms), std::nullopt)
+        << "a mouse move started the joint";
+
+    // Now at the fastest speed, a step command is carried out on the next tick as ever.
+    viewer.key("slash");
+    std::vector<int> frames;
+    viewer.waitUntilSteady(fastSteadyFor, &frames);
+    EXPECT_EQ(movesBetween(frame, frames), std::vector<int>{-1});
 }
 
 struct Step
