@@ -92,7 +92,12 @@ int main(int argc, char **argv)
     const std::string prefix = argv[first];
     char **command = argv + first + 1;
 
+    // A server busy tearing down the last program's connection may refuse us for a moment.
     Display *display = XOpenDisplay(nullptr);
+    for (int attempt = 0; !display && attempt < 20; ++attempt) {
+        usleep(100'000);
+        display = XOpenDisplay(nullptr);
+    }
     if (!display)
         giveUp(0, "cannot open the display");
     XSetErrorHandler(ignoreErrors);

@@ -188,6 +188,7 @@ painted=$(tickNs BM_TimerTickPaintedOffscreen)
 build=$(tickNs BM_BuildWindow/real_time); decode=$(tickNs BM_DecodeOneFrame)
 loadAfter=$(cut -d' ' -f1-3 /proc/loadavg)
 
+toMs() { awk -v v="$1" -v d="$2" 'BEGIN { printf "%.2f", v / d }'; }
 verdict() { if awk "BEGIN { exit !($1) }"; then echo met; else echo MISSED; fi; }
 
 cat <<EOF
@@ -207,9 +208,9 @@ and $loadAfter after, Xvfb 1280x1024x24 (refresh ${refreshHz} Hz as Qt sees it),
 | frames never painted (worst round, of ~$ticks ticks) | $skipped | | | 0 | $(verdict "$skipped == 0 && $ticks >= 600") |
 | one tick: stepping rules, ns | $rules | | | | |
 | one tick: OnTimerTick, picture box hidden, ns | $handler | | | | |
-| one tick: OnTimerTick painted offscreen, ns | $painted | | | | |
-| building the window (8 decodes side by side), offscreen, ns | $build | | | | |
-| decoding one frame, ns | $decode | | | | |
+| one tick: OnTimerTick painted offscreen, µs | $(toMs "$painted" 1e3) | | | | |
+| building the window (8 decodes side by side), offscreen, ms | $(toMs "$build" 1e6) | | | | |
+| decoding one frame, ms | $(toMs "$decode" 1e6) | | | | |
 
 Command: make bench (ROUNDS=$rounds)
 EOF
