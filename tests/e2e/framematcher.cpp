@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include <X11/Xlib.h>
@@ -13,8 +14,8 @@
 
 namespace {
 
-// Every third column and row is plenty to tell eight frames apart and keeps a look cheap.
-constexpr int sampleStep = 3;
+// Every second column and row of the band is plenty to tell eight frames apart.
+constexpr int sampleStep = 2;
 // A pixel tells frames apart when some channel differs this much between two of them.
 constexpr int telling = 24;
 // A grab matches a frame when it is this close to it and every other frame is far off. The
@@ -66,24 +67,46 @@ int channel(unsigned long pixel, unsigned long mask)
 FrameMatcher::FrameMatcher(const std::string &descriptionPath)
 {
     const auto frames = storedFrames(descriptionPath);
-    for (int y = pictureInset; y < windowHeight; y += sampleStep) {
-        for (int x = pictureInset; x < windowWidth; x += sampleStep) {
-            Sample sample{x, y, {}};
-            std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
-            for (std::size_t f = 0; f < frames.size(); ++f) {
-                const QRgb rgb = frames[f]->pixel(x - pictureInset, y - pictureInset);
-                const std::array<int, 3> c{qRed(rgb), qGreen(rgb), qBlue(rgb)};
-                for (std::size_t k = 0; k < 3; ++k) {
-                    sample.rgb[f][k] = static_cast<std::uint8_t>(c[k]);
-                    low[k] = std::min(low[k], c[k]);
-                    high[k] = std::max(high[k], c[k]);
-                }
+    // Whether the frames differ at a pixel of the window, and its colour in each frame.
+    auto sampleAt = [&](int x, int y) {
+        Sample sample{x, y, {}};
+        std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            const QRgb rgb = frames[f]->pixel(x - pictureInset, y - pictureInset);
+            const std::array<int, 3> c{qRed(rgb), qGreen(rgb), qBlue(rgb)};
+            for (std::size_t k = 0; k < 3; ++k) {
+                sample.rgb[f][k] = static_cast<std::uint8_t>(c[k]);
+                low[k] = std::min(low[k], c[k]);
+                high[k] = std::max(high[k], c[k]);
             }
-            bool tells = false;
-            for (std::size_t k = 0; k < 3; ++k)
-                tells = tells || high[k] - low[k] >= telling;
-            if (tells)
-                m_samples.push_back(sample);
+        }
+        bool tells = false;
+        for (std::size_t k = 0; k < 3; ++k)
+            tells = tells || high[k] - low[k] >= telling;
+        return tells ? std::optional<Sample>(sample) : std::nullopt;
+    };
+
+    // The band with the most telling pixels.
+    std::vector<int> tellingInRow(windowHeight, 0);
+    for (int y = pictureInset; y < windowHeight; y += sampleStep)
+        for (int x = pictureInset; x < windowWidth; x += sampleStep)
+            tellingInRow[static_cast<std::size_t>(y)] += sampleAt(x, y).has_value();
+    int best = -1;
+    for (int top = pictureInset; top + bandHeight <= windowHeight; ++top) {
+        int count = 0;
+        for (int y = top; y < top + bandHeight; ++y)
+            count += tellingInRow[static_cast<std::size_t>(y)];
+        if (count > best) {
+            best = count;
+            m_bandTop = top;
+        }
+    }
+    for (int y = m_bandTop; y < m_bandTop + bandHeight; y += sampleStep) {
+        for (int x = pictureInset; x < windowWidth; x += sampleStep) {
+            if (auto sample = sampleAt(x, y)) {
+                sample->y -= m_bandTop;
+                m_samples.push_back(*sample);
+            }
         }
     }
     if (m_samples.empty())

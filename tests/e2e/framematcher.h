@@ -11,7 +11,8 @@
 // Tells which of the eight frames a grab of the window shows. The frames are the ones that the
 // build stored in the window description, decoded as the program decodes them; only pixels where
 // the frames differ from one another are compared, so that frames on the same black background
-// stay far apart.
+// stay far apart. Only a band of rows where the frames differ most is looked at: a grab that
+// small is quick, so that even at one frame per screen refresh every frame shown is seen.
 class FrameMatcher
 {
 public:
@@ -24,7 +25,11 @@ public:
 
     explicit FrameMatcher(const std::string &descriptionPath);
 
-    // The frame (1 to 8) that `grab` of the window's inner area shows, or nothing when it shows
+    // The rows of the window's inner area to grab: the full width, from bandTop() down.
+    int bandTop() const { return m_bandTop; }
+    static constexpr int bandHeight = 40;
+
+    // The frame (1 to 8) that `grab` of the band shows, or nothing when it shows
     // none of them clearly (before the first tick, or half-way through a repaint).
     std::optional<int> identify(XImageData &grab) const;
 
@@ -34,8 +39,9 @@ public:
 private:
     struct Sample
     {
-        int x, y; // in the window's inner area
+        int x, y;
         std::array<std::array<std::uint8_t, 3>, frameCount> rgb;
     };
-    std::vector<Sample> m_samples;
+    std::vector<Sample> m_samples; // y counted from the band's top
+    int m_bandTop = 0;
 };

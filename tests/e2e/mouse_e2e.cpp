@@ -18,9 +18,8 @@ using namespace std::chrono_literals;
 // At the fastest speed ticks come many times in this time; at the start-up speed not even once.
 constexpr auto fastSteadyFor = 400ms;
 
-// At the fastest speed a look at the window now and then misses a tick, and one that misses
-// four or more cannot tell the direction; so the direction is the one that nearly every change
-// shows.
+// The direction that nearly every change shows. Changes seen by close looks at the window move
+// one or two frames; one that slipped through still cannot turn the count.
 struct Directions
 {
     int forwards = 0, backwards = 0;
@@ -34,20 +33,6 @@ Directions directions(const std::vector<int> &moves)
         d.backwards += m >= -3 && m <= -1;
     }
     return d;
-}
-
-// Collects the next `count` changes of the shown frame as frames moved; fewer if it stops.
-std::vector<int> nextMoves(RunningViewer &viewer, int &frame, int count)
-{
-    std::vector<int> moves;
-    while (static_cast<int>(moves.size()) < count) {
-        const auto next = viewer.waitForChange(frame);
-        if (!next)
-            break;
-        moves.push_back(framesMoved(frame, *next));
-        frame = *next;
-    }
-    return moves;
 }
 
 TEST(MouseSpeedTest, aMoveOverThePictureMakesTheJointTurnFast)
@@ -73,7 +58,9 @@ TEST(MouseSpeedTest, aMoveOverThePictureMakesTheJointTurnFast)
         frame = *next;
     }
     ASSERT_EQ(moves.size(), changes) << "too few frame changes to be the fastest speed";
-    const Directions d = directions(moves);
+    const std::vector<int> watched = viewer.closelyWatchedMoves(frame, 12);
+    ASSERT_EQ(watched.size(), 12u) << "too few frame changes seen by close looks";
+    const Directions d = directions(watched);
     EXPECT_GE(d.forwards, 3 * d.backwards + 3) << "the joint did not keep turning forwards";
 }
 
@@ -147,7 +134,7 @@ TEST(ManualModeTest, clickStepsByHandAndSecondClickResumesTheTurning)
 
     // Away from where the first click was, so that the two cannot pair into a double-click.
     viewer.click();
-    const auto moves = nextMoves(viewer, frame, 12);
+    const auto moves = viewer.closelyWatchedMoves(frame, 12);
     ASSERT_EQ(moves.size(), 12u) << "the joint did not resume turning";
     const Directions d = directions(moves);
     EXPECT_GE(d.backwards, 3 * d.forwards + 3) << "the joint did not resume turning backwards";

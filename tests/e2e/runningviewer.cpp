@@ -1,6 +1,7 @@
 #include "runningviewer.h"
 
 #include "poll.h"
+#include "viewersession.h"
 
 #include <gtest/gtest.h>
 
@@ -113,8 +114,8 @@ RunningViewer::Geometry RunningViewer::geometry() const
 std::optional<int> RunningViewer::shownFrame() const
 {
     std::unique_ptr<XImage, ImageDeleter> grab(
-        XGetImage(m_display.x(), m_window, 0, 0, FrameMatcher::windowWidth,
-                  FrameMatcher::windowHeight, AllPlanes, ZPixmap));
+        XGetImage(m_display.x(), m_window, 0, m_frames.bandTop(), FrameMatcher::windowWidth,
+                  FrameMatcher::bandHeight, AllPlanes, ZPixmap));
     if (!grab)
         return std::nullopt;
     return m_frames.identify(*grab);
@@ -135,6 +136,33 @@ std::optional<int> RunningViewer::waitForChange(int from, std::chrono::milliseco
     std::optional<int> frame;
     waitUntil([&] { return (frame = shownFrame()).has_value() && *frame != from; }, timeout);
     return frame && *frame != from ? frame : std::nullopt;
+}
+
+std::vector<int> RunningViewer::closelyWatchedMoves(int &frame, int count,
+                                                   std::chrono::milliseconds timeout)
+{
+    // Ticks at the fastest speed are a screen refresh apart (16.7 ms at 60 Hz), and one that runs
+    // late is followed by the next on the beat, so two can come closer than that; but not three
+    // within this.
+    constexpr auto close = std::chrono::milliseconds(12);
+    using clock = std::chrono::steady_clock;
+    std::vector<int> moves;
+    const auto end = clock::now() + timeout;
+    auto lookStarted = clock::now();
+    std::optional<int> seen = shownFrame();
+    while (static_cast<int>(moves.size()) < count && clock::now() < end) {
+        const auto previousLookStarted = lookStarted;
+        lookStarted = clock::now();
+        const std::optional<int> now = shownFrame();
+        const bool closeLooks = clock::now() - previousLookStarted < close;
+        if (now && seen && *now != *seen && closeLooks)
+            moves.push_back(framesMoved(*seen, *now));
+        if (now)
+            seen = now;
+    }
+    if (seen)
+        frame = *seen;
+    return moves;
 }
 
 int RunningViewer::waitUntilSteady(std::chrono::milliseconds quiet, std::vector<int> *changes)

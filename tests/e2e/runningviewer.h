@@ -40,6 +40,13 @@ public:
     // Waits until the shown frame has stayed the same for `quiet` and returns it, collecting in
     // `changes` every frame shown on the way; fails the test when it keeps changing.
     int waitUntilSteady(std::chrono::milliseconds quiet, std::vector<int> *changes = nullptr);
+    // Watches a joint that turns at the fastest speed until `count` frame changes have been seen
+    // by two looks close enough together that no more than two ticks can have come between them,
+    // and returns them as frames moved, from `frame` on (which it updates). A slow look, on a
+    // loaded machine, can miss ticks and make a turn forwards look like one backwards, as a
+    // film makes a wheel turn back; only close looks tell the direction. Fewer when time runs out.
+    std::vector<int> closelyWatchedMoves(int &frame, int count,
+                                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Watches `frame` for `duration`; returns the first other frame shown, if any.
     std::optional<int> watchForChange(int frame, std::chrono::milliseconds duration);
 
