@@ -1,7 +1,7 @@
 // Drives the real window on a private X server with a long random stream of real input (keys,
 // clicks, moves over the picture, drags far outside it) while the timer ticks at its fastest,
 // and checks the running state after every event. SOAK_EVENTS sets the length (default 1500).
-#include "xvfb.h"
+#include "virtualdisplay.h"
 
 #include "description.h"
 #include "embeddeddescription.h"
@@ -183,9 +183,11 @@ TEST(Soak, RandomInputKeepsTheStateSoundAndMemoryFlat)
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    Xvfb server;
-    qputenv("DISPLAY", server.display().c_str());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    VirtualDisplay display(VirtualDisplay::WindowManager::none);
+    for (const std::string &setting : display.environment()) {
+        const auto equals = setting.find('=');
+        qputenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str());
+    }
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
