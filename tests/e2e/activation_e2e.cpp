@@ -1,7 +1,7 @@
 // The window starts the joint turning when it is first shown, and only then: under a window
 // manager, moving the focus to another window and back leaves a standing joint standing.
 
-#include "poll.h"
+#include "waituntil.h"
 #include "viewersession.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "runningviewer.h"
 
-#include "poll.h"
+#include "waituntil.h"
 #include "viewersession.h"
 
 #include <gtest/gtest.h>

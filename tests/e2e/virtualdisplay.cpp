@@ -1,6 +1,6 @@
 #include "virtualdisplay.h"
 
-#include "poll.h"
+#include "waituntil.h"
 
 #include <gtest/gtest.h>
 

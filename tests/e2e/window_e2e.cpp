@@ -1,7 +1,7 @@
 // The window as the window system sees it: title, decorations, fixed size and place, on a bare
 // X server and under a window manager.
 
-#include "poll.h"
+#include "waituntil.h"
 #include "viewersession.h"
 
 #include <gtest/gtest.h>
