@@ -1,4 +1,5 @@
 #include "jpegframewriter.h"
+#include "jpegerror.h"
 
 #include "rgbimage.h"
 
@@ -7,17 +8,6 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
-
-namespace {
-
-[[noreturn]] void throwJpegError(j_common_ptr info)
-{
-    char message[JMSG_LENGTH_MAX];
-    (*info->err->format_message)(info, message);
-    throw std::runtime_error(message);
-}
-
-} // namespace
 
 std::vector<std::uint8_t> JpegFrameWriter::encode(const RgbImage &image)
 {

@@ -1,4 +1,5 @@
 #include "rgbimage.h"
+#include "jpegerror.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,18 +59,6 @@ RgbImage RgbImage::readPpm(const std::string &path)
         throw std::runtime_error(path + ": truncated");
     return image;
 }
-
-namespace {
-
-// libjpeg reports fatal errors through a callback that must not return.
-[[noreturn]] void throwJpegError(j_common_ptr info)
-{
-    char message[JMSG_LENGTH_MAX];
-    (*info->err->format_message)(info, message);
-    throw std::runtime_error(message);
-}
-
-} // namespace
 
 RgbImage RgbImage::decodeJpeg(const std::vector<std::uint8_t> &stream)
 {
