@@ -1,6 +1,6 @@
 # One way to register a test: a GoogleTest executable whose cases ctest discovers.
 #
-#   kovrel_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
+#   kovrel_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT] [PROPERTIES ...])
 #
 # QT marks tests that create widgets: their main() sets up the application on Qt's offscreen
 # platform, so they need no display.
@@ -9,7 +9,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(kovrel_add_test)
-    cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} GTest::gtest)
     if(ARG_QT)
@@ -19,6 +19,7 @@ function(kovrel_add_test)
     endif()
     gtest_discover_tests(${ARG_NAME}
         TEST_PREFIX "${ARG_NAME}."
+        PROPERTIES ${ARG_PROPERTIES}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -4,6 +4,7 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,6 +17,7 @@ namespace {
 
 // Every second column and row of the band is plenty to tell eight frames apart.
 constexpr int sampleStep = 2;
+constexpr std::size_t maxSamples = 400;
 // A pixel tells frames apart when some channel differs this much between two of them.
 constexpr int telling = 24;
 // A grab matches a frame when it is this close to it and every other frame is far off. The
@@ -50,16 +52,6 @@ std::array<forms::PictureRef, FrameMatcher::frameCount> storedFrames(const std::
         if (!frame)
             throw std::runtime_error(path + " does not hold all eight frames");
     return frames;
-}
-
-int channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1))
-        ++shift;
-    return static_cast<int>((pixel & mask) >> shift);
 }
 
 } // namespace
@@ -111,15 +103,28 @@ FrameMatcher::FrameMatcher(const std::string &descriptionPath)
     }
     if (m_samples.empty())
         throw std::runtime_error("the eight frames are all alike");
+    // A few hundred pixels, spread over the band, tell the frames apart as well as thousands
+    // and keep a look quick on a loaded machine.
+    if (m_samples.size() > maxSamples) {
+        std::vector<Sample> spread;
+        for (std::size_t i = 0; i < maxSamples; ++i)
+            spread.push_back(m_samples[i * m_samples.size() / maxSamples]);
+        m_samples = std::move(spread);
+    }
 }
 
 std::array<double, FrameMatcher::frameCount> FrameMatcher::distances(XImageData &grab) const
 {
+    const std::array<unsigned long, 3> masks{grab.red_mask, grab.green_mask, grab.blue_mask};
+    std::array<int, 3> shifts{};
+    for (std::size_t k = 0; k < 3; ++k)
+        shifts[k] = masks[k] ? std::countr_zero(masks[k]) : 0;
     std::array<double, frameCount> sums{};
     for (const auto &sample : m_samples) {
         const unsigned long pixel = XGetPixel(&grab, sample.x, sample.y);
-        const std::array<int, 3> c{channel(pixel, grab.red_mask), channel(pixel, grab.green_mask),
-                                   channel(pixel, grab.blue_mask)};
+        std::array<int, 3> c;
+        for (std::size_t k = 0; k < 3; ++k)
+            c[k] = static_cast<int>((pixel & masks[k]) >> shifts[k]);
         for (std::size_t f = 0; f < frameCount; ++f)
             for (std::size_t k = 0; k < 3; ++k)
                 sums[f] += std::abs(c[k] - sample.rgb[f][k]);
