@@ -200,15 +200,11 @@ class EndingDuringActivation : public testing::TestWithParam<EndingEvent>
 // The program ends at once with status 0; activation does not go on to its end.
 TEST_P(EndingDuringActivation, EndsTheProgramAtOnce)
 {
-    EXPECT_EXIT(
-        {
-            const auto window = makeKovrel();
-            GetParam().post(*window);
-            activate(*window);
-            std::fprintf(stderr, "activation went on");
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("activation went on")));
+    expectEndsAtOnce([] {
+        const auto window = makeKovrel();
+        GetParam().post(*window);
+        activate(*window);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Activation, EndingDuringActivation, testing::ValuesIn(endingTable),

@@ -138,28 +138,20 @@ class EscapeEnds : public testing::TestWithParam<EscapeState>
 
 TEST_P(EscapeEnds, TheProgramWithStatusZero)
 {
-    EXPECT_EXIT(
-        {
-            const auto window = turningWindow();
-            GetParam().reach(*window);
-            typeText(*window, QString(QChar(27)), Qt::Key_Escape);
-            std::fprintf(stderr, "still running");
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("still running")));
+    expectEndsAtOnce([] {
+        const auto window = turningWindow();
+        GetParam().reach(*window);
+        typeText(*window, QString(QChar(27)), Qt::Key_Escape);
+    });
 }
 
 TEST_P(EscapeEnds, DoubleClickToo)
 {
-    EXPECT_EXIT(
-        {
-            const auto window = turningWindow();
-            GetParam().reach(*window);
-            doubleClickPicture(*window);
-            std::fprintf(stderr, "still running");
-            std::exit(3);
-        },
-        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("still running")));
+    expectEndsAtOnce([] {
+        const auto window = turningWindow();
+        GetParam().reach(*window);
+        doubleClickPicture(*window);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, EscapeEnds, testing::ValuesIn(escapeTable), RowName());

@@ -12,7 +12,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+
+#include <gmock/gmock.h>
 
 std::vector<std::byte> encodeJpeg(const QImage &image)
 {
@@ -114,4 +118,15 @@ void movePointer(Kovrel &window, QPoint pixel, Qt::MouseButtons buttons,
 void moveTo(Kovrel &window, float X, float Y)
 {
     emit window.Picture1.mouseMove(0, 0, X, Y);
+}
+
+void expectEndsAtOnce(const std::function<void()> &input)
+{
+    EXPECT_EXIT(
+        {
+            input();
+            std::fprintf(stderr, "still running");
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("still running")));
 }

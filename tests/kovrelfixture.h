@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -40,6 +41,10 @@ void movePointer(Kovrel &window, QPoint pixel, Qt::MouseButtons buttons = Qt::No
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // A move reported at (X, Y) of the picture box's scale.
 void moveTo(Kovrel &window, float X, float Y);
+
+// Expects `input` to end the program at once, with status 0: nothing after it runs. (A death
+// test: `input` runs in a fresh copy of the test program.)
+void expectEndsAtOnce(const std::function<void()> &input);
 
 // Failures print the running state member by member.
 void PrintTo(const RunningState &s, std::ostream *out);
