@@ -65,7 +65,8 @@ void report(int)
     *out++ = '.';
     out = appendNumber(out, milliHz % 1000 / 100);
     *out++ = '\n';
-    [[maybe_unused]] const auto written = write(STDOUT_FILENO, line, static_cast<size_t>(out - line));
+    [[maybe_unused]] const auto written
+        = write(STDOUT_FILENO, line, static_cast<size_t>(out - line));
 }
 
 class TickObserver : public QObject
@@ -117,8 +118,9 @@ private:
 int main()
 {
     std::signal(SIGUSR1, report);
-    return forms::start(embeddedDescription(), [](const forms::ControlDescription &description) {
-        auto window = std::make_unique<Kovrel>(description);
+    return forms::start(embeddedDescription(), [](const forms::ControlDescription &description,
+                                                  forms::PictureDecoding pictures) {
+        auto window = std::make_unique<Kovrel>(description, std::move(pictures));
         new TickObserver(*window);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             refreshMilliHz = static_cast<long>(screen->refreshRate() * 1000.0);

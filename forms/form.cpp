@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <future>
 #include <vector>
 
 namespace forms {
@@ -33,66 +32,13 @@ Qt::WindowFlags flagsFor(const ControlDescription &d)
     return flags;
 }
 
-void collectImages(const ControlDescription &container,
-                   std::vector<const ControlDescription *> &images)
-{
-    for (const auto &c : container.controls) {
-        if (c.type == ControlType::Image && !c.picture.empty())
-            images.push_back(&c);
-        collectImages(c, images);
-    }
-}
-
-std::future<PictureRef> startDecoding(const ControlDescription *image)
-{
-    return std::async(std::launch::async, [image] { return decodeJpeg(image->picture); });
-}
-
-// Decodings that decodeAhead started, by the image control whose picture they decode.
-std::map<const ControlDescription *, std::future<PictureRef>> &decodedAhead()
-{
-    static std::map<const ControlDescription *, std::future<PictureRef>> decodings;
-    return decodings;
-}
-
-// Every picture of the description, decoded side by side: start-up waits for the slowest one
-// rather than for all of them in turn.
-std::map<const ControlDescription *, PictureRef> decodePictures(const ControlDescription &window)
-{
-    std::vector<const ControlDescription *> images;
-    collectImages(window, images);
-    std::vector<std::future<PictureRef>> decoding;
-    for (const auto *image : images) {
-        const auto ahead = decodedAhead().find(image);
-        if (ahead == decodedAhead().end()) {
-            decoding.push_back(startDecoding(image));
-        } else {
-            decoding.push_back(std::move(ahead->second));
-            decodedAhead().erase(ahead);
-        }
-    }
-    std::map<const ControlDescription *, PictureRef> pictures;
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        try {
-            pictures[images[i]] = decoding[i].get();
-        } catch (const PictureError &error) {
-            throw PictureError("the picture of " + controlLabel(*images[i]) + ": " + error.what());
-        }
-    }
-    return pictures;
-}
-
 } // namespace
 
-void decodeAhead(const ControlDescription &description)
-{
-    std::vector<const ControlDescription *> images;
-    collectImages(description, images);
-    for (const auto *image : images)
-        decodedAhead()[image] = startDecoding(image);
-}
-
 Form::Form(const ControlDescription &description)
+    : Form(description, PictureDecoding(description))
+{}
+
+Form::Form(const ControlDescription &description, PictureDecoding pictures)
     : QWidget(nullptr, flagsFor(description))
     , m_startUpPosition(description.startUpPosition.value_or(0))
     , m_frameHints{description.borderStyle.value_or(2) > fixedSingle,
@@ -108,8 +54,8 @@ Form::Form(const ControlDescription &description)
     else
         resize(size);
 
-    auto pictures = decodePictures(description);
-    addControls(description, this, pictures);
+    auto decoded = pictures.results();
+    addControls(description, this, decoded);
 }
 
 void Form::addControls(const ControlDescription &container, QWidget *parentWidget,

@@ -3,6 +3,7 @@
 #include "controlarray.h"
 #include "description.h"
 #include "picture.h"
+#include "picturedecoding.h"
 #include "x11frame.h"
 
 #include <QWidget>
@@ -25,6 +26,8 @@ public:
     // Decodes every picture and builds every control; throws PictureError or
     // std::runtime_error, naming the control, when the description cannot be built.
     explicit Form(const ControlDescription &description);
+    // The same with the pictures' decoding already under way.
+    Form(const ControlDescription &description, PictureDecoding pictures);
 
     // The control with this name; throws std::runtime_error when there is none of that kind.
     template<class Control>
@@ -66,10 +69,5 @@ private:
     bool m_centreWhenFramed = false;
     FrameHints m_frameHints;
 };
-
-// Starts decoding the pictures of `description` on other threads, so that the decoding overlaps
-// what the program does before it builds the window; the Form built from this same description
-// object then takes the results instead of decoding again.
-void decodeAhead(const ControlDescription &description);
 
 } // namespace forms

@@ -3,6 +3,7 @@
 #include "description.h"
 #include "form.h"
 #include "picture.h"
+#include "picturedecoding.h"
 
 #include <QApplication>
 
@@ -44,11 +45,11 @@ int start(std::span<const std::byte> description, const WindowFactory &makeWindo
             cannotBuild(error);
         }
         // Decoding the pictures takes about as long as Qt takes to start: do both at once.
-        decodeAhead(*read);
+        PictureDecoding pictures(*read);
         if (!QCoreApplication::instance())
             app.emplace(argc, argv);
         try {
-            window = makeWindow(*read);
+            window = makeWindow(*read, std::move(pictures));
         } catch (const std::exception &error) {
             cannotBuild(error);
         }

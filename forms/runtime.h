@@ -12,9 +12,12 @@
 namespace forms {
 
 class Form;
+class PictureDecoding;
 struct ControlDescription;
 
-using WindowFactory = std::function<std::unique_ptr<Form>(const ControlDescription &)>;
+// Builds the window from its description, taking the pictures that are already decoding.
+using WindowFactory =
+    std::function<std::unique_ptr<Form>(const ControlDescription &, PictureDecoding)>;
 
 // Reads the description, builds the window through `makeWindow`, shows it and runs the event
 // loop. A description that cannot be read or built ends the program with a message naming the

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "description.h"
-
 namespace forms {
 
 // A position in a control's user scale: `pixels` from the start of its inner area, which is

@@ -18,8 +18,9 @@ using Bytes = std::vector<std::byte>;
 
 int startKovrel(const Bytes &description)
 {
-    return forms::start(description, [](const forms::ControlDescription &d) {
-        return std::make_unique<Kovrel>(d);
+    return forms::start(description, [](const forms::ControlDescription &d,
+                                        forms::PictureDecoding pictures) {
+        return std::make_unique<Kovrel>(d, std::move(pictures));
     });
 }
 

@@ -13,7 +13,11 @@
 #include <string>
 
 Kovrel::Kovrel(const forms::ControlDescription &description)
-    : Form(description)
+    : Kovrel(description, forms::PictureDecoding(description))
+{}
+
+Kovrel::Kovrel(const forms::ControlDescription &description, forms::PictureDecoding pictures)
+    : Form(description, std::move(pictures))
     , Picture1(control<forms::PictureBox>("Picture1"))
     , Timer1(control<forms::Timer>("Timer1"))
     , Image1(imageArray("Image1"))

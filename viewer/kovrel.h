@@ -22,6 +22,7 @@ class Kovrel : public forms::Form, private RunningState
 
 public:
     explicit Kovrel(const forms::ControlDescription &description);
+    Kovrel(const forms::ControlDescription &description, forms::PictureDecoding pictures);
 
     forms::PictureBox &Picture1;
     forms::Timer &Timer1;

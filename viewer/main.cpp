@@ -26,8 +26,9 @@ void releasePages(std::span<const std::byte> bytes)
 
 int main()
 {
-    return forms::start(embeddedDescription(), [](const forms::ControlDescription &description) {
-        auto window = std::make_unique<Kovrel>(description);
+    return forms::start(embeddedDescription(), [](const forms::ControlDescription &description,
+                                                  forms::PictureDecoding pictures) {
+        auto window = std::make_unique<Kovrel>(description, std::move(pictures));
         releasePages(embeddedDescription());
         return window;
     });
