@@ -1,6 +1,7 @@
 #include "steppingrules.h"
 
 #include "rowname.h"
+#include "soundstate.h"
 
 #include <gtest/gtest.h>
 
@@ -187,18 +188,10 @@ TEST(SteppingRules, RandomCommandsKeepEveryInvariant)
             break;
         default: {
             const std::int32_t slot = applySteppingRules(s);
-            ASSERT_GE(s.l, 0);
-            ASSERT_LE(s.l, 7);
+            ASSERT_TRUE(isSound(s)) << "event " << event;
             ASSERT_GE(slot, 1);
             ASSERT_LE(slot, 8);
-            ASSERT_FALSE(s.m == 1 && s.mm == 1);
-            ASSERT_TRUE(s.m == 0 || s.m == 1);
-            ASSERT_TRUE(s.mm == 0 || s.mm == 1);
             ASSERT_TRUE(s.n == 0 || s.n == 1);
-            if (s.n == 0) {
-                ASSERT_EQ(s.m, 0);
-                ASSERT_EQ(s.mm, 0);
-            }
         }
         }
     }

@@ -8,7 +8,7 @@ set -euo pipefail
 # Configuring the project builds everything, the tests and benchmarks included.
 build=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev
        libbenchmark-dev libx11-dev libxtst-dev)
-test=("${build[@]}" xvfb xauth xdotool x11-utils openbox libx11-dev)
+test=("${build[@]}" xvfb xauth xdotool x11-utils openbox)
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${test[@]}") ;;

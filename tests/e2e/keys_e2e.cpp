@@ -40,8 +40,11 @@ void PrintTo(const Row &row, std::ostream *out)
 std::string show(const std::vector<int> &moves)
 {
     std::string text = "[";
-    for (const int m : moves)
-        text += (text.size() > 1 ? " " : "") + std::to_string(m);
+    for (const int m : moves) {
+        if (text.size() > 1)
+            text += ' ';
+        text += std::to_string(m);
+    }
     return text + "]";
 }
 

@@ -1,6 +1,7 @@
 // Drives the real window on a private X server with a long random stream of real input (keys,
 // clicks, moves over the picture, drags far outside it) while the timer ticks at its fastest,
 // and checks the running state after every event. SOAK_EVENTS sets the length (default 1500).
+#include "soundstate.h"
 #include "virtualdisplay.h"
 
 #include "description.h"
@@ -58,14 +59,8 @@ void deliver(Display *x)
 void expectSound(const Kovrel &window, long event)
 {
     const RunningState &s = window.runningState();
-    ASSERT_TRUE(s.l >= 0 && s.l <= 7) << "event " << event << ": l " << s.l;
-    ASSERT_TRUE(s.m == 0 || s.m == 1) << "event " << event;
-    ASSERT_TRUE(s.mm == 0 || s.mm == 1) << "event " << event;
-    ASSERT_FALSE(s.m == 1 && s.mm == 1) << "event " << event;
+    ASSERT_TRUE(isSound(s)) << "event " << event;
     ASSERT_TRUE(s.n >= -2 && s.n <= 3 && s.n != -3) << "event " << event << ": n " << s.n;
-    if (s.n == 0) {
-        ASSERT_TRUE(s.m == 0 && s.mm == 0) << "event " << event;
-    }
     ASSERT_TRUE(s.nm == 0 || s.nm == 1) << "event " << event;
     ASSERT_EQ(s.v1, 7);
     ASSERT_EQ(s.v2, 8);

@@ -95,6 +95,19 @@ Part bar(std::string name, Colour colour, Vec3 a, Vec3 b, double radius)
     return {std::move(name), colour, Shape::Cylinder, {a, b}, radius};
 }
 
+// Where the local coordinates of a body turned by `toWorld` lie in the scene.
+struct Placement
+{
+    Mat3 toWorld;
+    Vec3 operator()(Vec3 v) const { return JointModel::centre() + toWorld * v; }
+    std::vector<Vec3> operator()(std::vector<Vec3> points) const
+    {
+        for (Vec3 &p : points)
+            p = (*this)(p);
+        return points;
+    }
+};
+
 } // namespace
 
 Vec3 JointModel::centre() { return jointCentre; }
@@ -157,13 +170,7 @@ bool JointModel::joined(const std::string &a, const std::string &b) const
 
 void JointModel::addNearBody(double phase)
 {
-    const Mat3 toWorld = nearTurn(phase) * localBasis();
-    auto world = [&](Vec3 v) { return centre() + toWorld * v; };
-    auto worldAll = [&](std::vector<Vec3> v) {
-        for (Vec3 &p : v)
-            p = world(p);
-        return v;
-    };
+    const Placement world{nearTurn(phase) * localBasis()};
 
     m_parts.push_back(bar("nearShaft", Colour::Cyan, world({0, 0, nearShaftStart}),
                           world({0, 0, nearShaftEnd}), shaftRadius));
@@ -183,10 +190,10 @@ void JointModel::addNearBody(double phase)
 
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("nearTube" + n, Colour::Cyan,
-                                worldAll(bezier(t0, local(out, 1.1, 1.85), tube2, t3)), tubeRadius));
+                                world(bezier(t0, local(out, 1.1, 1.85), tube2, t3)), tubeRadius));
         m_parts.push_back(bar("connector" + n, Colour::Red, world(t3), world(c1), connectorRadius));
         m_parts.push_back(chain("link" + n, Colour::Red,
-                                worldAll(bezier(c1, c1 + 0.3 * tangent, top + Vec3{0, 0, 0.2}, top)),
+                                world(bezier(c1, c1 + 0.3 * tangent, top + Vec3{0, 0, 0.2}, top)),
                                 linkRadius));
         m_parts.push_back(bar("guide" + n, Colour::Red, world(top), world(tip), linkRadius));
         join("nearShaft", "nearTube" + n);
@@ -201,13 +208,7 @@ void JointModel::addNearBody(double phase)
 
 void JointModel::addFarBody(double phase)
 {
-    const Mat3 toWorld = farTurn(phase) * localBasis();
-    auto world = [&](Vec3 v) { return centre() + toWorld * v; };
-    auto worldAll = [&](std::vector<Vec3> v) {
-        for (Vec3 &p : v)
-            p = world(p);
-        return v;
-    };
+    const Placement world{farTurn(phase) * localBasis()};
 
     m_parts.push_back(bar("farShaft", Colour::White, world({0, 0, farShaftStart}),
                           world({0, 0, farShaftEnd}), shaftRadius));
@@ -218,7 +219,7 @@ void JointModel::addFarBody(double phase)
         const Vec3 tip = local(in, guideRadius, tipHeight);
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("farTube" + n, Colour::White,
-                                worldAll(bezier(local(in, 0.15, farHubHeight), local(in, 0.75, farHubHeight - 0.1),
+                                world(bezier(local(in, 0.15, farHubHeight), local(in, 0.75, farHubHeight - 0.1),
                                                 local(in, guideRadius + 0.15, stubTop + 0.15), top)),
                                 farTubeRadius));
         m_parts.push_back(bar("stub" + n, Colour::White, world(top), world(tip), stubRadius));
