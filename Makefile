@@ -1,19 +1,18 @@
 # Everything a fresh Debian machine needs, in two commands:
-#   make run    install what is missing, build, open the viewer
+#   make run    install what is missing, build the viewer, open it
 #   make test   install what is missing, build, run every test
-#   make bench  install what is missing, build for release, print the benchmark table
+# Each target installs only the packages it needs (tools/install-deps.sh): the viewer alone needs
+# no test, benchmark or frame-making tools, and is built without them.
 PRESET ?= default
 BUILD := build/$(PRESET)
 
-.PHONY: all run test check bench build configure frames fuzz soak clean
+.PHONY: all run test check bench build frames fuzz soak clean
 
 all: build
 
-configure:
+build:
 	@tools/install-deps.sh build
-	cmake --preset $(PRESET) >/dev/null
-
-build: configure
+	cmake --preset $(PRESET) -DBUILD_TESTING=OFF >/dev/null
 	cmake --build --preset $(PRESET)
 
 run: build
@@ -47,8 +46,11 @@ fuzz:
 
 # The long soak: the real window under a long random stream of input (SOAK_EVENTS, default
 # 100000); `make test` runs a short one.
-soak: build
+soak:
+	@tools/install-deps.sh test
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) --target soak
 	SOAK_EVENTS=$${SOAK_EVENTS:-100000} $(BUILD)/tests/soak/soak
 
 clean:
-	rm -rf build
+	rm -rf build build-frames

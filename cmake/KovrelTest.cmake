@@ -4,8 +4,8 @@
 #
 # QT marks tests that create widgets: their main() sets up the application on Qt's offscreen
 # platform, so they need no display.
-enable_testing()
 find_package(GTest REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Test)
 include(GoogleTest)
 
 function(kovrel_add_test)

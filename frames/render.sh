@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-frames"
 frames="$root/frames"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DKOVREL_FRAME_TOOLS=ON >/dev/null
 cmake --build "$build" --target kovrel-framepose kovrel-frameencode
 
 work=$(mktemp -d)

@@ -5,16 +5,20 @@
 # otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
-# Configuring the project builds everything, the tests and benchmarks included.
-build=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev
-       libbenchmark-dev libx11-dev libxtst-dev)
-test=("${build[@]}" xvfb xauth xdotool x11-utils openbox)
+# Each list is what one make target needs on a fresh Debian 12, and no more.
+# The viewer: compiler, build tools, Qt 6 (its xcb platform plugin comes with qt6-base-dev),
+# libjpeg-turbo, and the xcb headers for the window manager hints the window writes.
+build=(cmake ninja-build g++ qt6-base-dev libjpeg62-turbo-dev libxcb1-dev)
+# Every test: GoogleTest and GoogleMock; the end-to-end tests drive the real window on a private
+# Xvfb, with and without openbox, through Xlib, XTest and xdotool; the format check.
+test=("${build[@]}" libgtest-dev libgmock-dev libx11-dev libxtst-dev xvfb xdotool openbox
+      clang-format)
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;
     test) wanted=("${test[@]}") ;;
-    bench) wanted=("${test[@]}" feh dbus-daemon) ;;
+    bench) wanted=("${build[@]}" libbenchmark-dev libx11-dev xvfb xdotool feh dbus-daemon) ;;
     frames) wanted=("${build[@]}" povray) ;;
-    fuzz) wanted=("${test[@]}" clang libclang-rt-14-dev) ;;
+    fuzz) wanted=("${build[@]}" clang libclang-rt-14-dev) ;;
     *) echo "usage: $0 build|test|bench|frames|fuzz" >&2; exit 2 ;;
 esac
 
