@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <gmock/gmock.h>
 
@@ -338,11 +339,41 @@ TEST_P(SpeedTable, IntervalInNormalMode)
     EXPECT_EQ(window->Timer1.interval(), row.interval);
     EXPECT_EQ(window->runningState().n, 1);
     EXPECT_EQ(window->runningState().XYold, row.X + row.Y);
-    // The timer goes on ticking whatever the interval: never more often than the screen shows.
-    EXPECT_GE(window->Timer1.period(), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseMoves, SpeedTable, testing::ValuesIn(speedTable), RowName());
+
+// A move dragged beyond the box's left edge can set an interval of 0 or below: the timer takes
+// it as its shortest and goes on ticking, as fast as at 1 millisecond.
+struct ShortInterval
+{
+    const char *name;
+    std::int32_t interval;
+};
+
+const ShortInterval shortIntervalTable[] = {
+    {"Zero", 0},
+    {"Negative", -3},
+    {"Smallest", std::numeric_limits<std::int32_t>::min()},
+};
+
+class ShortIntervalTable : public testing::TestWithParam<ShortInterval>
+{};
+
+TEST_P(ShortIntervalTable, TimerStillTicksAtTheFastestRate)
+{
+    const auto window = makeKovrel();
+    window->Timer1.setInterval(1);
+    const double fastest = window->Timer1.period();
+    window->Timer1.setInterval(GetParam().interval);
+    EXPECT_EQ(window->Timer1.interval(), GetParam().interval);
+    EXPECT_EQ(window->Timer1.period(), fastest);
+    QSignalSpy ticks(&window->Timer1, &forms::Timer::timer);
+    EXPECT_TRUE(ticks.wait(30'000));
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseMoves, ShortIntervalTable, testing::ValuesIn(shortIntervalTable),
+                         RowName());
 
 TEST(MouseMoves, FirstMoveOverThePictureSwitchesTo1Millisecond)
 {
