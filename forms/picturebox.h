@@ -43,6 +43,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The part of the box inside its window, in the box's own coordinates.
+    QRect seenRect() const;
+
     PictureRef m_picture;
     Scale m_scale;
     bool m_clickPending = false; // the left button went down here and no double-click followed

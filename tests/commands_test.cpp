@@ -283,17 +283,50 @@ TEST(Clicks, TwoClicksWithoutATickLeaveEverythingButTheSavedCopiesAsBefore)
     EXPECT_EQ(window->runningState(), expected);
 }
 
-TEST(Clicks, ReleaseOutsideThePictureBoxIsNoClick)
+// The box is 1032 x 769 pixels in a window of 1000 x 500: a click is a press and a release over
+// the part that can be seen, x 0 to 999 and y 0 to 499 in the box's own coordinates.
+struct Release
 {
+    const char *name;
+    QPoint at;
+    bool clicks;
+};
+
+const Release releaseTable[] = {
+    {"AtThePress", {300, 200}, true},
+    {"TopLeftCorner", {0, 0}, true},
+    {"JustInsideTheRightEdge", {999, 200}, true},
+    {"JustInsideTheLowerEdge", {300, 499}, true},
+    {"JustInsideTheBottomRightCorner", {999, 499}, true},
+    {"JustRightOfTheWindow", {1000, 200}, false},
+    {"RightOfTheWindowOverTheBoxsHiddenPart", {1031, 200}, false},
+    {"BeyondTheBoxsRightEdge", {2000, 10}, false},
+    {"JustBelowTheWindow", {300, 500}, false},
+    {"BelowTheWindowOverTheBoxsHiddenPart", {300, 768}, false},
+    {"JustLeftOfTheWindow", {-1, 200}, false},
+    {"JustAboveTheWindow", {300, -1}, false},
+};
+
+class ReleaseTable : public testing::TestWithParam<Release>
+{
+};
+
+TEST_P(ReleaseTable, ClicksOnlyOverThePartOfTheBoxThatIsSeen)
+{
+    const Release &row = GetParam();
     const auto window = turningWindow();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window->Picture1, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2000, 10), QPointF(2000, 10),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&window->Picture1, &release);
-    EXPECT_EQ(window->runningState().nm, 0);
+    const QPointF press(300, 200);
+    QMouseEvent down(QEvent::MouseButtonPress, press, window->Picture1.mapToGlobal(press),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window->Picture1, &down);
+    const QPointF release(row.at);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, window->Picture1.mapToGlobal(release),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window->Picture1, &up);
+    EXPECT_EQ(window->runningState().nm, row.clicks ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ReleaseTable, testing::ValuesIn(releaseTable), RowName());
 
 TEST(Clicks, RightButtonIsNoClick)
 {
