@@ -16,12 +16,15 @@ namespace {
 
 using Bytes = std::vector<std::byte>;
 
+// The run time names the program as it is told in its messages.
+constexpr const char *programName = "kovrel-under-test";
+
 int startKovrel(const Bytes &description)
 {
-    return forms::start(description, [](const forms::ControlDescription &d,
-                                        forms::PictureDecoding pictures) {
-        return std::make_unique<Kovrel>(d, std::move(pictures));
-    });
+    return forms::start(programName, description,
+                        [](const forms::ControlDescription &d, forms::PictureDecoding pictures) {
+                            return std::make_unique<Kovrel>(d, std::move(pictures));
+                        });
 }
 
 struct BrokenStart
@@ -95,8 +98,9 @@ TEST_P(BrokenStartTable, EndsWithAClearMessageAndStatus2)
 {
     const Bytes description = GetParam().description();
     EXPECT_EXIT(startKovrel(description), testing::ExitedWithCode(2),
-                testing::AllOf(testing::HasSubstr(
-                                   "kovrel: cannot build the window from its description: "),
+                testing::AllOf(testing::HasSubstr(std::string(programName)
+                                                  + ": cannot build the window from its "
+                                                    "description: "),
                                testing::HasSubstr(GetParam().message)));
 }
 
@@ -106,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, BrokenStartTable, testing::ValuesIn(brokenStar
 TEST(Startup, OutOfRangeSubscriptIsARunTimeError)
 {
     EXPECT_EXIT(forms::checkedIndex(9, 9, "pics"), testing::ExitedWithCode(1),
-                "kovrel: run-time error: subscript 9 out of range of pics");
+                "run-time error: subscript 9 out of range of pics");
     EXPECT_EXIT(forms::checkedIndex(-1, 9, "pics"), testing::ExitedWithCode(1),
                 "subscript -1 out of range");
     EXPECT_EQ(forms::checkedIndex(8, 9, "pics"), 8u);
