@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -181,6 +182,24 @@ const Corruption corruptionTable[] = {
          b[second + 18] = std::byte{8}; // index property
      },
      "appears twice"},
+    {"WindowScaleModeOtherThanPixels",
+     [](Bytes &b) { b[find(b, std::string_view("\x09\x03\x0A", 3)) + 1] = std::byte{1}; },
+     "the scale mode of Kovrel is 1, not 3"},
+    {"PictureBoxScaleModeOtherThanTheUserScale",
+     [](Bytes &b) { b[find(b, std::string_view("\x09\x00\x0B", 3)) + 1] = std::byte{3}; },
+     "the scale mode of Picture1 is 3, not 0"},
+    {"ScaleWidthNotANumber",
+     [](Bytes &b) {
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         std::memcpy(b.data() + find(b, std::string_view("\x09\x00\x0B", 3)) + 3 + 8, &nan, 4);
+     },
+     "not a number within +-1e30"},
+    {"ScaleHeightBeyond1e30",
+     [](Bytes &b) {
+         const float huge = 2e30f;
+         std::memcpy(b.data() + find(b, std::string_view("\x09\x00\x0B", 3)) + 3 + 12, &huge, 4);
+     },
+     "not a number within +-1e30"},
     {"TimerNamedLikeTheImageArray",
      [](Bytes &b) { std::memcpy(b.data() + find(b, "Timer1"), "Image1", 6); },
      "stands for two controls"},

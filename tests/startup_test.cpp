@@ -65,9 +65,7 @@ const BrokenStart brokenStartTable[] = {
      },
      "magic"},
     {"PictureThatDoesNotDecode",
-     [] {
-         return describe([](auto &w) { image(w, 3).picture.assign(100, std::byte{0x42}); });
-     },
+     [] { return describe([](auto &w) { image(w, 3).picture.assign(100, std::byte{0x42}); }); },
      "the picture of Image1(3): the picture does not decode"},
     {"PictureCutShort",
      [] {
@@ -86,8 +84,15 @@ const BrokenStart brokenStartTable[] = {
          });
      },
      "Image1(6) does not hold a 1000 x 500 frame"},
-    {"MissingTimer",
-     [] { return describe([](auto &w) { w.controls[0].controls.clear(); }); },
+    {"SizableWindow", [] { return describe([](auto &w) { w.borderStyle = 2; }); },
+     "the window's border style is not 1, fixed single"},
+    {"WindowWithoutABorder", [] { return describe([](auto &w) { w.borderStyle = 0; }); },
+     "the window's border style is not 1, fixed single"},
+    {"WindowNotCentred", [] { return describe([](auto &w) { w.startUpPosition = 0; }); },
+     "the window's start-up position is not 1, centred"},
+    {"VisibleImage", [] { return describe([](auto &w) { image(w, 4).visible = true; }); },
+     "Image1(4) is not hidden"},
+    {"MissingTimer", [] { return describe([](auto &w) { w.controls[0].controls.clear(); }); },
      "no forms::Timer Timer1"},
 };
 
