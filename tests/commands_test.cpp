@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(MouseMoves, ShortIntervalTable, testing::ValuesIn(short
 
 TEST(MouseMoves, FirstMoveOverThePictureSwitchesTo1Millisecond)
 {
-    const Kovrel window(kovrel::windowDesign(testFrames()));
+    const Kovrel window(storedDescription());
     ASSERT_EQ(window.Timer1.interval(), 500);
     movePointer(const_cast<Kovrel &>(window), QPoint(600, 300));
     EXPECT_EQ(window.Timer1.interval(), 1);

@@ -4,11 +4,13 @@
 
 namespace kovrel {
 
+namespace {
 const std::string windowTitle = std::string(18, ' ') + "Kovrel CVJ (Constant Velocity Joint)"
                                 + std::string(18, ' ')
                                 + "shafts' angle:  from 0 (coaxial)  to  over 60 degrees "
                                   "(at 60 deg here)"
                                 + std::string(22, ' ') + "Use: Mouse , . / ESC";
+} // namespace
 
 forms::ControlDescription windowDesign(std::span<const std::vector<std::byte>> frames)
 {
