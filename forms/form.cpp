@@ -20,6 +20,7 @@ namespace {
 constexpr std::uint8_t fixedSingle = 1;
 constexpr std::uint8_t centreOwner = 1;
 
+// Also refuses a window that this run time does not build.
 Qt::WindowFlags flagsFor(const ControlDescription &d)
 {
     if (d.borderStyle != fixedSingle)

@@ -33,16 +33,6 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
                     context.function ? context.function : "",
                     context.category ? context.category : "", context.line, text});
 }
-
-// Qt's choice of platform: the first in QT_QPA_PLATFORM ("xcb;offscreen", "xcb:option"), or by
-// default X11 unless the session is a Wayland one.
-QByteArray platformTried()
-{
-    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
-    if (!platforms.isEmpty())
-        return platforms.split(';').front().split(':').front().trimmed();
-    return qgetenv("XDG_SESSION_TYPE") == "wayland" ? "wayland" : "xcb";
-}
 } // namespace
 
 PlatformStartWatch::PlatformStartWatch(void (*cannotStart)())
@@ -68,9 +58,15 @@ PlatformStartWatch::~PlatformStartWatch()
 
 std::string displayTried()
 {
-    const QByteArray platform = platformTried();
-    if (platform != "xcb")
-        return "the display of the platform QT_QPA_PLATFORM=" + platform.toStdString();
+    // Qt's choice of platform: the first in QT_QPA_PLATFORM ("xcb;offscreen", "xcb:option"), or
+    // X11 unless the session is a Wayland one.
+    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    if (!platforms.isEmpty()) {
+        if (platforms.split(';').front().split(':').front().trimmed() != "xcb")
+            return "the display of the platform in QT_QPA_PLATFORM=" + platforms.toStdString();
+    } else if (qgetenv("XDG_SESSION_TYPE") == "wayland") {
+        return "the Wayland display (XDG_SESSION_TYPE=wayland)";
+    }
     if (!qEnvironmentVariableIsSet("DISPLAY"))
         return "the X display: DISPLAY is not set";
     const QByteArray display = qgetenv("DISPLAY");

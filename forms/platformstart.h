@@ -19,7 +19,8 @@ public:
 };
 
 // The display that Qt is trying, for a message: "the X display: DISPLAY=:9" (or "DISPLAY is not
-// set", "DISPLAY is empty"), or the display of the platform that QT_QPA_PLATFORM names.
+// set", "DISPLAY is empty"), or that of another platform that QT_QPA_PLATFORM or a Wayland
+// session chooses.
 std::string displayTried();
 
 } // namespace forms
