@@ -118,12 +118,13 @@ private:
 int main()
 {
     std::signal(SIGUSR1, report);
-    return forms::start(embeddedDescription(), [](const forms::ControlDescription &description,
-                                                  forms::PictureDecoding pictures) {
-        auto window = std::make_unique<Kovrel>(description, std::move(pictures));
-        new TickObserver(*window);
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            refreshMilliHz = static_cast<long>(screen->refreshRate() * 1000.0);
-        return window;
-    });
+    return forms::start(
+        "kovrel", embeddedDescription(),
+        [](const forms::ControlDescription &description, forms::PictureDecoding pictures) {
+            auto window = std::make_unique<Kovrel>(description, std::move(pictures));
+            new TickObserver(*window);
+            if (const QScreen *screen = QGuiApplication::primaryScreen())
+                refreshMilliHz = static_cast<long>(screen->refreshRate() * 1000.0);
+            return window;
+        });
 }

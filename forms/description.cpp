@@ -125,8 +125,10 @@ void readValue(Reader &r, Scale &v)
 {
     for (float *f : {&v.left, &v.top, &v.width, &v.height}) {
         *f = r.number<float>("a scale");
+        // Within +-1e30, positions in the scale, and sums of two, stay finite in single precision
+        // however far beyond the control's edges the pointer is; NaN and infinities fail too.
         if (!(*f > -1e30f && *f < 1e30f))
-            r.fail("a scale value is not a finite number");
+            r.fail("a scale value is not a number within +-1e30");
     }
     if (v.width == 0 || v.height == 0)
         r.fail("a scale has zero width or height");
@@ -184,6 +186,23 @@ void writePicture(Writer &w, const ControlDescription &c)
     w.put(c.picture);
 }
 
+// A scale mode, stored but not kept: it follows from the rest. A window's own coordinates are
+// pixels (3), and a picture box that has a scale has the user scale (0). Reading checks it.
+constexpr std::uint8_t pixelScale = 3;
+constexpr std::uint8_t userScale = 0;
+template<std::uint8_t Mode>
+void readScaleMode(Reader &r, ControlDescription &c)
+{
+    if (const auto mode = r.byte("a scale mode"); mode != Mode)
+        r.fail("the scale mode of " + controlLabel(c) + " is " + std::to_string(mode) + ", not "
+               + std::to_string(Mode));
+}
+template<std::uint8_t Mode>
+void writeScaleMode(Writer &w, const ControlDescription &)
+{
+    w.byte(Mode);
+}
+
 struct PropertyCodec
 {
     ControlType type;
@@ -216,11 +235,13 @@ constexpr std::array propertyCodecs{
     property<&CD::controlBox>(Form, 0x05),
     property<&CD::minButton>(Form, 0x06),
     property<&CD::maxButton>(Form, 0x07),
-    property<&CD::scaleMode>(Form, 0x09),
+    PropertyCodec{Form, 0x09, [](const CD &) { return true; }, readScaleMode<pixelScale>,
+                  writeScaleMode<pixelScale>},
     property<&CD::startUpPosition>(Form, 0x0A),
 
     property<&CD::bounds>(PictureBox, 0x03),
-    property<&CD::scaleMode>(PictureBox, 0x09),
+    PropertyCodec{PictureBox, 0x09, [](const CD &c) { return c.scale.has_value(); },
+                  readScaleMode<userScale>, writeScaleMode<userScale>},
     property<&CD::scale>(PictureBox, 0x0B),
     property<&CD::tabIndex>(PictureBox, 0x0C),
 

@@ -64,8 +64,6 @@ struct ControlDescription
     std::optional<std::uint8_t> borderStyle;
     std::optional<bool> controlBox, minButton, maxButton;
     std::optional<std::uint8_t> startUpPosition;
-    // Window and picture box
-    std::optional<std::uint8_t> scaleMode;
     // Picture box
     std::optional<Scale> scale;
     std::optional<std::int16_t> tabIndex;

@@ -15,14 +15,19 @@ namespace forms {
 
 namespace {
 
-enum BorderStyle : std::uint8_t { noBorder = 0, fixedSingle = 1 };
-enum StartUpPosition : std::uint8_t { centreOwner = 1, centreScreen = 2 };
+// The one border and start-up position that this run time builds: a thin frame that the user
+// cannot resize, and the window centred on the screen (it has no owner to centre on).
+constexpr std::uint8_t fixedSingle = 1;
+constexpr std::uint8_t centreOwner = 1;
 
+// Also refuses a window that this run time does not build.
 Qt::WindowFlags flagsFor(const ControlDescription &d)
 {
+    if (d.borderStyle != fixedSingle)
+        throw std::runtime_error("the window's border style is not 1, fixed single");
+    if (d.startUpPosition != centreOwner)
+        throw std::runtime_error("the window's start-up position is not 1, centred");
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (d.borderStyle == noBorder)
-        flags |= Qt::FramelessWindowHint;
     if (d.controlBox.value_or(true))
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (d.minButton.value_or(true))
@@ -40,19 +45,13 @@ Form::Form(const ControlDescription &description)
 
 Form::Form(const ControlDescription &description, PictureDecoding pictures)
     : QWidget(nullptr, flagsFor(description))
-    , m_startUpPosition(description.startUpPosition.value_or(0))
-    , m_frameHints{description.borderStyle.value_or(2) > fixedSingle,
-                   description.controlBox.value_or(true), description.minButton.value_or(true),
+    , m_frameHints{description.controlBox.value_or(true), description.minButton.value_or(true),
                    description.maxButton.value_or(true)}
 {
     setObjectName(QString::fromStdString(description.name));
     setWindowTitle(QString::fromLatin1(description.caption.value_or(description.name)));
     const Size client = description.clientSize.value_or(Size{4800, 3600});
-    const QSize size(client.width / twipsPerPixel, client.height / twipsPerPixel);
-    if (description.borderStyle.value_or(2) <= fixedSingle)
-        setFixedSize(size);
-    else
-        resize(size);
+    setFixedSize(client.width / twipsPerPixel, client.height / twipsPerPixel);
 
     auto decoded = pictures.results();
     addControls(description, this, decoded);
@@ -128,11 +127,8 @@ bool Form::event(QEvent *event)
 
 void Form::start()
 {
-    if (m_startUpPosition == centreOwner || m_startUpPosition == centreScreen) {
-        // The window has no owner, so both centre it on the screen.
-        centre();
-        m_centreWhenFramed = true;
-    }
+    centre();
+    m_centreWhenFramed = true;
     setX11FrameHints(*this, m_frameHints);
     show();
     activateWindow();

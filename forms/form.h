@@ -24,7 +24,8 @@ class Form : public QWidget
 
 public:
     // Decodes every picture and builds every control; throws PictureError or
-    // std::runtime_error, naming the control, when the description cannot be built.
+    // std::runtime_error, naming the control or the setting, when the description cannot be
+    // built: the window must have a fixed single border and be centred at start.
     explicit Form(const ControlDescription &description);
     // The same with the pictures' decoding already under way.
     Form(const ControlDescription &description, PictureDecoding pictures);
@@ -44,12 +45,13 @@ public:
     // The image control array with this name; throws std::runtime_error when there is none.
     ControlArray<Image> &imageArray(const std::string &name);
 
-    // Shows the window where its description places it, gives the focus to the first control in
-    // tab order and, once the event loop runs, raises `activate`.
+    // Shows the window centred on the screen, gives the focus to the first control in tab order
+    // and, once the event loop runs, raises `activate`.
     void start();
 
 signals:
-    // The window has become the active window; raised once, when it is first shown.
+    // Raised once, when the event loop first runs after start() has shown the window, whether or
+    // not the window manager has made it the active window by then.
     void activate();
 
 protected:
@@ -65,7 +67,6 @@ private:
     std::map<std::string, ControlArray<Image>> m_imageArrays;
     QWidget *m_firstInTabOrder = nullptr;
     int m_firstTabIndex = 0;
-    std::uint8_t m_startUpPosition = 0;
     bool m_centreWhenFramed = false;
     FrameHints m_frameHints;
 };

@@ -1,6 +1,6 @@
 #include "image.h"
 
-#include <QPainter>
+#include <stdexcept>
 
 namespace forms {
 
@@ -9,16 +9,13 @@ Image::Image(const ControlDescription &description, PictureRef picture, QWidget 
     , m_picture(std::move(picture))
 {
     setObjectName(QString::fromStdString(controlLabel(description)));
+    // A visible one would cover the controls beneath it, and take their mouse input, with nothing.
+    if (description.visible != false)
+        throw std::runtime_error(controlLabel(description) + " is not hidden (Visible false)");
     const Bounds bounds = description.bounds.value_or(Bounds{});
     setGeometry(bounds.left / twipsPerPixel, bounds.top / twipsPerPixel,
                 bounds.width / twipsPerPixel, bounds.height / twipsPerPixel);
-    setVisible(description.visible.value_or(true));
-}
-
-void Image::paintEvent(QPaintEvent *)
-{
-    if (m_picture)
-        QPainter(this).drawImage(0, 0, *m_picture);
+    hide();
 }
 
 } // namespace forms

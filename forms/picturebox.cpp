@@ -97,13 +97,23 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    // A click is a press and a release of the left button over the box, not part of a
-    // double-click; dragging out of the box before letting go cancels it.
+    // A click is a press and a release of the left button over the part of the box that can be
+    // seen, not part of a double-click; dragging off it before letting go cancels it.
     if (event->button() != Qt::LeftButton || !m_clickPending)
         return;
     m_clickPending = false;
-    if (rect().contains(event->position().toPoint()))
+    if (seenRect().contains(event->position().toPoint()))
         emit click();
+}
+
+QRect PictureBox::seenRect() const
+{
+    // What reaches beyond the window, or beyond any container on the way, is cut off.
+    QRect seen = rect();
+    for (const QWidget *w = isWindow() ? nullptr : parentWidget(); w;
+         w = w->isWindow() ? nullptr : w->parentWidget())
+        seen &= QRect(mapFrom(w, QPoint(0, 0)), w->size());
+    return seen;
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -20,8 +20,9 @@ public:
     PictureBox(const ControlDescription &description, QWidget *parent);
 
     const PictureRef &picture() const { return m_picture; }
-    // Shows `picture` at once: it is on screen before this returns, so every picture shown is
-    // seen however fast they follow one another.
+    // Shows `picture` at once: while the box is visible, the picture is painted into the window
+    // before this returns, so every picture shown is painted however fast they follow one
+    // another. When the screen shows it is up to the window system.
     void setPicture(PictureRef picture);
 
     const Scale &scale() const { return m_scale; }
@@ -43,6 +44,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The part of the box inside its window, in the box's own coordinates.
+    QRect seenRect() const;
+
     PictureRef m_picture;
     Scale m_scale;
     bool m_clickPending = false; // the left button went down here and no double-click followed

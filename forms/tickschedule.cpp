@@ -15,8 +15,9 @@ double TickSchedule::period(std::int32_t interval, double refreshHz)
 {
     const bool known = std::isfinite(refreshHz) && refreshHz >= 1.0 && refreshHz < 1000.0;
     const double refresh = 1000.0 / (known ? refreshHz : fallbackRefreshHz);
+    const double shortest = std::max(refresh, 1000.0 / fastestTicksPerSecond);
     const auto clamped = std::clamp(interval, shortestInterval, longestInterval);
-    return std::max(static_cast<double>(clamped), refresh);
+    return std::max(static_cast<double>(clamped), shortest);
 }
 
 void TickSchedule::setInterval(std::int32_t interval, double refreshHz)

@@ -4,20 +4,24 @@
 
 namespace forms {
 
-// When a timer's ticks fall due. A tick never comes sooner than one refresh of the screen after
-// the last, so at the shortest intervals the timer ticks once per refresh and every tick can be
-// seen. Times are in milliseconds on one monotonic clock.
+// When a timer's ticks fall due. Ticks keep a beat of one period from the first, so a tick that
+// runs late is followed by the next one sooner than a period after it; a timer that falls a whole
+// period behind starts a fresh beat instead of catching up. The shortest period is one refresh of
+// the screen, and never less than 1000/64 ms: at its fastest the timer ticks once per refresh on
+// a screen of up to 64 Hz and 64 times a second on a faster one, so on average no more ticks come
+// than the screen can show. Times are in milliseconds on one monotonic clock.
 class TickSchedule
 {
 public:
     static constexpr double fallbackRefreshHz = 60.0;
+    static constexpr double fastestTicksPerSecond = 64.0;
     static constexpr std::int32_t shortestInterval = 1;
     static constexpr std::int32_t longestInterval = 0x7fff'ffff;
 
     TickSchedule(std::int32_t interval, double refreshHz, double now);
 
     // The time between ticks for an interval on a screen that refreshes refreshHz times a second
-    // (unknown when not a positive finite number below 1000).
+    // (unknown when not a positive finite number below 1000). An interval below 1 counts as 1.
     static double period(std::int32_t interval, double refreshHz);
 
     std::int32_t interval() const { return m_interval; }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,15 @@
 namespace forms {
 
 namespace {
+// The widget that holds the timer: a timer has no place on the screen, but its container does.
+const QWidget *hostWidget(const QObject *parent)
+{
+    for (const QObject *o = parent; o; o = o->parent())
+        if (const auto *widget = qobject_cast<const QWidget *>(o))
+            return widget;
+    return nullptr;
+}
+
 QElapsedTimer startedClock()
 {
     QElapsedTimer clock;
@@ -19,6 +29,7 @@ QElapsedTimer startedClock()
 
 Timer::Timer(const ControlDescription &description, QObject *parent)
     : QObject(parent)
+    , m_host(hostWidget(parent))
     , m_clock(startedClock())
     , m_schedule(description.interval.value_or(0), refreshHz(), now())
     , m_enabled(description.enabled.value_or(true))
@@ -37,7 +48,8 @@ double Timer::now() const
 
 double Timer::refreshHz() const
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    // Asked afresh at every tick, so the timer follows its window to another screen.
+    const QScreen *screen = m_host ? m_host->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->refreshRate() : 0.0;
 }
 

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace forms {
 
 // A timer that raises `timer` every `interval` milliseconds from the moment it is built. Any
-// interval is taken: below 1 counts as 1, and no tick comes sooner than one refresh of the
-// screen after the last, so at the fastest speed there is one tick per refresh.
+// interval is taken: below 1 counts as 1, and the period is never shorter than one refresh of the
+// screen that the timer's window is on, nor than 1000/64 ms (see TickSchedule).
 class Timer : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     void setInterval(std::int32_t interval);
     bool isEnabled() const { return m_enabled; }
 
-    // The time between ticks that the interval gives on this screen.
+    // The time between ticks that the interval gives on the window's screen.
     double period() const;
 
 signals:
@@ -37,6 +39,7 @@ private:
     void arm();
     void fire();
 
+    const QWidget *m_host; // whose screen's refresh sets the shortest period; may be null
     QElapsedTimer m_clock;
     TickSchedule m_schedule;
     QTimer m_wake;

@@ -16,13 +16,11 @@ namespace {
 enum : std::uint32_t {
     hintFunctions = 1u << 0,
     hintDecorations = 1u << 1,
-    functionResize = 1u << 1,
     functionMove = 1u << 2,
     functionMinimize = 1u << 3,
     functionMaximize = 1u << 4,
     functionClose = 1u << 5,
     decorationBorder = 1u << 1,
-    decorationResizeHandle = 1u << 2,
     decorationTitle = 1u << 3,
     decorationMenu = 1u << 4,
     decorationMinimize = 1u << 5,
@@ -41,10 +39,6 @@ void setX11FrameHints(QWidget &window, const FrameHints &hints)
 
     std::uint32_t functions = functionMove;
     std::uint32_t decorations = decorationBorder | decorationTitle;
-    if (hints.resizable) {
-        functions |= functionResize;
-        decorations |= decorationResizeHandle;
-    }
     if (hints.systemMenu) {
         functions |= functionClose;
         decorations |= decorationMenu;

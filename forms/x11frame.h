@@ -4,19 +4,21 @@ class QWidget;
 
 namespace forms {
 
-// What the window manager's frame around a window offers.
+// What the window manager's frame around a window offers besides moving it. The frame is never
+// sizable: the windows of this run time have a fixed single border.
 struct FrameHints
 {
-    bool resizable = true;
     bool systemMenu = true; // the window menu and the close button
     bool minimize = true;
     bool maximize = true;
 };
 
-// States the frame's functions and decorations in the window's _MOTIF_WM_HINTS, which window
-// managers on X11 read when the window is mapped, so call it before the first show. Qt writes
-// only the functions, and leaves out no close button, so without this a window manager shows
-// every button. Does nothing on other platforms.
+// Writes the window's _MOTIF_WM_HINTS, which window managers on X11 read when the window is
+// mapped, so call it before the first show. For a window without a close, minimise or maximise
+// button Qt writes only the functions, move and resize, and no decorations: a window manager then
+// draws every button and offers resizing. These hints state the decorations (the border, the
+// title and only the buttons asked for) and the functions without resize. Does nothing on other
+// platforms.
 void setX11FrameHints(QWidget &window, const FrameHints &hints);
 
 } // namespace forms

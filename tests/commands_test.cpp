@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <gmock/gmock.h>
 
@@ -282,17 +283,50 @@ TEST(Clicks, TwoClicksWithoutATickLeaveEverythingButTheSavedCopiesAsBefore)
     EXPECT_EQ(window->runningState(), expected);
 }
 
-TEST(Clicks, ReleaseOutsideThePictureBoxIsNoClick)
+// The box is 1032 x 769 pixels in a window of 1000 x 500: a click is a press and a release over
+// the part that can be seen, x 0 to 999 and y 0 to 499 in the box's own coordinates.
+struct Release
 {
+    const char *name;
+    QPoint at;
+    bool clicks;
+};
+
+const Release releaseTable[] = {
+    {"AtThePress", {300, 200}, true},
+    {"TopLeftCorner", {0, 0}, true},
+    {"JustInsideTheRightEdge", {999, 200}, true},
+    {"JustInsideTheLowerEdge", {300, 499}, true},
+    {"JustInsideTheBottomRightCorner", {999, 499}, true},
+    {"JustRightOfTheWindow", {1000, 200}, false},
+    {"RightOfTheWindowOverTheBoxsHiddenPart", {1031, 200}, false},
+    {"BeyondTheBoxsRightEdge", {2000, 10}, false},
+    {"JustBelowTheWindow", {300, 500}, false},
+    {"BelowTheWindowOverTheBoxsHiddenPart", {300, 768}, false},
+    {"JustLeftOfTheWindow", {-1, 200}, false},
+    {"JustAboveTheWindow", {300, -1}, false},
+};
+
+class ReleaseTable : public testing::TestWithParam<Release>
+{
+};
+
+TEST_P(ReleaseTable, ClicksOnlyOverThePartOfTheBoxThatIsSeen)
+{
+    const Release &row = GetParam();
     const auto window = turningWindow();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window->Picture1, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2000, 10), QPointF(2000, 10),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&window->Picture1, &release);
-    EXPECT_EQ(window->runningState().nm, 0);
+    const QPointF press(300, 200);
+    QMouseEvent down(QEvent::MouseButtonPress, press, window->Picture1.mapToGlobal(press),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window->Picture1, &down);
+    const QPointF release(row.at);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, window->Picture1.mapToGlobal(release),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window->Picture1, &up);
+    EXPECT_EQ(window->runningState().nm, row.clicks ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ReleaseTable, testing::ValuesIn(releaseTable), RowName());
 
 TEST(Clicks, RightButtonIsNoClick)
 {
@@ -338,15 +372,45 @@ TEST_P(SpeedTable, IntervalInNormalMode)
     EXPECT_EQ(window->Timer1.interval(), row.interval);
     EXPECT_EQ(window->runningState().n, 1);
     EXPECT_EQ(window->runningState().XYold, row.X + row.Y);
-    // The timer goes on ticking whatever the interval: never more often than the screen shows.
-    EXPECT_GE(window->Timer1.period(), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MouseMoves, SpeedTable, testing::ValuesIn(speedTable), RowName());
 
+// A move dragged beyond the box's left edge can set an interval of 0 or below: the timer takes
+// it as its shortest and goes on ticking, as fast as at 1 millisecond.
+struct ShortInterval
+{
+    const char *name;
+    std::int32_t interval;
+};
+
+const ShortInterval shortIntervalTable[] = {
+    {"Zero", 0},
+    {"Negative", -3},
+    {"Smallest", std::numeric_limits<std::int32_t>::min()},
+};
+
+class ShortIntervalTable : public testing::TestWithParam<ShortInterval>
+{};
+
+TEST_P(ShortIntervalTable, TimerStillTicksAtTheFastestRate)
+{
+    const auto window = makeKovrel();
+    window->Timer1.setInterval(1);
+    const double fastest = window->Timer1.period();
+    window->Timer1.setInterval(GetParam().interval);
+    EXPECT_EQ(window->Timer1.interval(), GetParam().interval);
+    EXPECT_EQ(window->Timer1.period(), fastest);
+    QSignalSpy ticks(&window->Timer1, &forms::Timer::timer);
+    EXPECT_TRUE(ticks.wait(30'000));
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseMoves, ShortIntervalTable, testing::ValuesIn(shortIntervalTable),
+                         RowName());
+
 TEST(MouseMoves, FirstMoveOverThePictureSwitchesTo1Millisecond)
 {
-    const Kovrel window(kovrel::windowDesign(testFrames()));
+    const Kovrel window(storedDescription());
     ASSERT_EQ(window.Timer1.interval(), 500);
     movePointer(const_cast<Kovrel &>(window), QPoint(600, 300));
     EXPECT_EQ(window.Timer1.interval(), 1);

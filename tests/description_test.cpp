@@ -1,11 +1,13 @@
 #include "description.h"
 #include "kovreldesign.h"
 
+#include "designfigures.h"
 #include "rowname.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -57,18 +59,48 @@ TEST(Description, WhatIsWrittenReadsBackTheSame)
 
 TEST(Description, TitleIsExactly184CharactersWithEveryRunOfSpaces)
 {
-    const std::string expected =
-        "                  Kovrel CVJ (Constant Velocity Joint)                  shafts' angle:  "
-        "from 0 (coaxial)  to  over 60 degrees (at 60 deg here)                      Use: Mouse "
-        ", . / ESC";
     const auto window = forms::readDescription(fakeDescription());
     ASSERT_TRUE(window.caption.has_value());
-    EXPECT_EQ(*window.caption, expected);
+    EXPECT_EQ(*window.caption, designedTitle);
     EXPECT_EQ(window.caption->size(), 184u);
     EXPECT_EQ(window.caption->find_first_not_of(' '), 18u);
     EXPECT_EQ(window.caption->substr(54, 18), std::string(18, ' '));
     EXPECT_EQ(window.caption->substr(142, 22), std::string(22, ' '));
     EXPECT_EQ(window.caption->back(), 'C');
+}
+
+// Every setting of the window and its controls as it is read back, in the figures of the layout:
+// twips at 15 to the pixel.
+TEST(Description, StoredSettingsAreThoseOfTheLayout)
+{
+    const auto window = forms::readDescription(fakeDescription());
+    EXPECT_EQ(window.name, "Kovrel");
+    EXPECT_EQ(window.clientSize, (forms::Size{15000, 7500}));
+    EXPECT_EQ(window.borderStyle, 1);
+    EXPECT_EQ(window.controlBox, false);
+    EXPECT_EQ(window.minButton, false);
+    EXPECT_EQ(window.maxButton, false);
+    EXPECT_EQ(window.startUpPosition, 1);
+    ASSERT_EQ(window.controls.size(), 9u);
+
+    const auto &picture = window.controls[0];
+    EXPECT_EQ(picture.type, ControlType::PictureBox);
+    EXPECT_EQ(picture.bounds, (forms::Bounds{0, 0, 15480, 11535}));
+    EXPECT_EQ(picture.scale, (forms::Scale{0.0f, 0.0f, 14.9550037f, 14.9250040f}));
+    EXPECT_EQ(picture.tabIndex, 0);
+    ASSERT_EQ(picture.controls.size(), 1u);
+
+    const auto &timer = picture.controls[0];
+    EXPECT_EQ(timer.type, ControlType::Timer);
+    EXPECT_EQ(timer.interval, 500);
+    EXPECT_EQ(timer.enabled, true);
+
+    for (std::size_t place = 1; place <= 8; ++place) {
+        const auto &image = window.controls[place];
+        EXPECT_EQ(image.type, ControlType::Image) << place;
+        EXPECT_EQ(image.bounds, (forms::Bounds{0, 0, 15000, 7500})) << place;
+        EXPECT_EQ(image.visible, false) << place;
+    }
 }
 
 TEST(Description, ControlsComeInTheirStoredOrder)
@@ -181,6 +213,24 @@ const Corruption corruptionTable[] = {
          b[second + 18] = std::byte{8}; // index property
      },
      "appears twice"},
+    {"WindowScaleModeOtherThanPixels",
+     [](Bytes &b) { b[find(b, std::string_view("\x09\x03\x0A", 3)) + 1] = std::byte{1}; },
+     "the scale mode of Kovrel is 1, not 3"},
+    {"PictureBoxScaleModeOtherThanTheUserScale",
+     [](Bytes &b) { b[find(b, std::string_view("\x09\x00\x0B", 3)) + 1] = std::byte{3}; },
+     "the scale mode of Picture1 is 3, not 0"},
+    {"ScaleWidthNotANumber",
+     [](Bytes &b) {
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         std::memcpy(b.data() + find(b, std::string_view("\x09\x00\x0B", 3)) + 3 + 8, &nan, 4);
+     },
+     "not a number within +-1e30"},
+    {"ScaleHeightBeyond1e30",
+     [](Bytes &b) {
+         const float huge = 2e30f;
+         std::memcpy(b.data() + find(b, std::string_view("\x09\x00\x0B", 3)) + 3 + 12, &huge, 4);
+     },
+     "not a number within +-1e30"},
     {"TimerNamedLikeTheImageArray",
      [](Bytes &b) { std::memcpy(b.data() + find(b, "Timer1"), "Image1", 6); },
      "stands for two controls"},

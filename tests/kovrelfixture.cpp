@@ -42,9 +42,14 @@ const std::vector<std::vector<std::byte>> &testFrames()
     return frames;
 }
 
+forms::ControlDescription storedDescription()
+{
+    return forms::readDescription(forms::writeDescription(kovrel::windowDesign(testFrames())));
+}
+
 std::unique_ptr<Kovrel> makeKovrel()
 {
-    auto window = std::make_unique<Kovrel>(kovrel::windowDesign(testFrames()));
+    auto window = std::make_unique<Kovrel>(storedDescription());
     window->Timer1.setInterval(std::numeric_limits<std::int32_t>::max());
     return window;
 }

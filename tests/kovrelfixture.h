@@ -18,8 +18,12 @@ std::vector<std::byte> encodeJpeg(const QImage &image);
 // Eight 1000 x 500 frames, each a different flat colour, as JPEG streams.
 const std::vector<std::vector<std::byte>> &testFrames();
 
-// The window as the program builds it, from its design with the test frames; not shown. Its
-// timer is quieted so that only the ticks a test raises itself run.
+// The window's description as the program reads it: its design with the test frames, written
+// and read back.
+forms::ControlDescription storedDescription();
+
+// The window as the program builds it, from storedDescription(); not shown. Its timer is quieted
+// so that only the ticks a test raises itself run.
 std::unique_ptr<Kovrel> makeKovrel();
 
 // Which frame (1 to 8) the picture box shows, by the identity of the picture object; 0 for none.

@@ -16,12 +16,15 @@ namespace {
 
 using Bytes = std::vector<std::byte>;
 
+// The run time names the program as it is told in its messages.
+constexpr const char *programName = "kovrel-under-test";
+
 int startKovrel(const Bytes &description)
 {
-    return forms::start(description, [](const forms::ControlDescription &d,
-                                        forms::PictureDecoding pictures) {
-        return std::make_unique<Kovrel>(d, std::move(pictures));
-    });
+    return forms::start(programName, description,
+                        [](const forms::ControlDescription &d, forms::PictureDecoding pictures) {
+                            return std::make_unique<Kovrel>(d, std::move(pictures));
+                        });
 }
 
 struct BrokenStart
@@ -62,9 +65,7 @@ const BrokenStart brokenStartTable[] = {
      },
      "magic"},
     {"PictureThatDoesNotDecode",
-     [] {
-         return describe([](auto &w) { image(w, 3).picture.assign(100, std::byte{0x42}); });
-     },
+     [] { return describe([](auto &w) { image(w, 3).picture.assign(100, std::byte{0x42}); }); },
      "the picture of Image1(3): the picture does not decode"},
     {"PictureCutShort",
      [] {
@@ -83,8 +84,15 @@ const BrokenStart brokenStartTable[] = {
          });
      },
      "Image1(6) does not hold a 1000 x 500 frame"},
-    {"MissingTimer",
-     [] { return describe([](auto &w) { w.controls[0].controls.clear(); }); },
+    {"SizableWindow", [] { return describe([](auto &w) { w.borderStyle = 2; }); },
+     "the window's border style is not 1, fixed single"},
+    {"WindowWithoutABorder", [] { return describe([](auto &w) { w.borderStyle = 0; }); },
+     "the window's border style is not 1, fixed single"},
+    {"WindowNotCentred", [] { return describe([](auto &w) { w.startUpPosition = 0; }); },
+     "the window's start-up position is not 1, centred"},
+    {"VisibleImage", [] { return describe([](auto &w) { image(w, 4).visible = true; }); },
+     "Image1(4) is not hidden"},
+    {"MissingTimer", [] { return describe([](auto &w) { w.controls[0].controls.clear(); }); },
      "no forms::Timer Timer1"},
 };
 
@@ -95,8 +103,9 @@ TEST_P(BrokenStartTable, EndsWithAClearMessageAndStatus2)
 {
     const Bytes description = GetParam().description();
     EXPECT_EXIT(startKovrel(description), testing::ExitedWithCode(2),
-                testing::AllOf(testing::HasSubstr(
-                                   "kovrel: cannot build the window from its description: "),
+                testing::AllOf(testing::HasSubstr(std::string(programName)
+                                                  + ": cannot build the window from its "
+                                                    "description: "),
                                testing::HasSubstr(GetParam().message)));
 }
 
@@ -106,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, BrokenStartTable, testing::ValuesIn(brokenStar
 TEST(Startup, OutOfRangeSubscriptIsARunTimeError)
 {
     EXPECT_EXIT(forms::checkedIndex(9, 9, "pics"), testing::ExitedWithCode(1),
-                "kovrel: run-time error: subscript 9 out of range of pics");
+                "run-time error: subscript 9 out of range of pics");
     EXPECT_EXIT(forms::checkedIndex(-1, 9, "pics"), testing::ExitedWithCode(1),
                 "subscript -1 out of range");
     EXPECT_EQ(forms::checkedIndex(8, 9, "pics"), 8u);

@@ -19,11 +19,12 @@ struct Period
 const Period periodTable[] = {
     {"LongIntervalAsGiven", 500, 60.0, 500.0},
     {"OneMillisecondTicksOncePerRefresh", 1, 60.0, 1000.0 / 60.0},
-    {"OneMillisecondOnAFasterScreen", 1, 144.0, 1000.0 / 144.0},
     {"JustAboveARefresh", 17, 60.0, 17.0},
+    {"JustAboveTheFastestTickOnAFastScreen", 16, 240.0, 16.0},
     {"ZeroCountsAsOne", 0, 60.0, 1000.0 / 60.0},
     {"NegativeCountsAsOne", -250, 60.0, 1000.0 / 60.0},
-    {"UnknownRefreshRateCountsAs60Hz", 1, 0.0, 1000.0 / 60.0},
+    {"SmallestIntervalCountsAsOne", std::numeric_limits<std::int32_t>::min(), 60.0,
+     1000.0 / 60.0},
     {"ImplausibleRefreshRateCountsAs60Hz", 1, 1e9, 1000.0 / 60.0},
     {"NotANumberRefreshRateCountsAs60Hz", 1, std::numeric_limits<double>::quiet_NaN(),
      1000.0 / 60.0},
@@ -40,6 +41,40 @@ TEST_P(PeriodTable, Period)
 }
 
 INSTANTIATE_TEST_SUITE_P(TickSchedule, PeriodTable, testing::ValuesIn(periodTable), RowName());
+
+// The fastest ticks: one per refresh of the screen, but never more than 64 a second, so that the
+// joint turns at 60 to 64 frames a second whatever the screen.
+struct Screen
+{
+    const char *name;
+    double refreshHz;
+    double shortestPeriod;
+};
+
+const Screen screenTable[] = {
+    {"At60Hz", 60.0, 1000.0 / 60.0},
+    {"At75Hz", 75.0, 1000.0 / 64.0},
+    {"At120Hz", 120.0, 1000.0 / 64.0},
+    {"At144Hz", 144.0, 1000.0 / 64.0},
+    {"At240Hz", 240.0, 1000.0 / 64.0},
+    {"AtAnUnknownRateAs60Hz", 0.0, 1000.0 / 60.0},
+};
+
+class ScreenTable : public testing::TestWithParam<Screen>
+{};
+
+TEST_P(ScreenTable, ShortestPeriod)
+{
+    const Screen &row = GetParam();
+    EXPECT_DOUBLE_EQ(TickSchedule::period(1, row.refreshHz), row.shortestPeriod);
+    // The beat of a timer at its fastest follows the same period.
+    TickSchedule schedule(1, row.refreshHz, 0.0);
+    EXPECT_DOUBLE_EQ(schedule.due(), row.shortestPeriod);
+    schedule.ticked(row.shortestPeriod, row.refreshHz);
+    EXPECT_DOUBLE_EQ(schedule.due(), 2 * row.shortestPeriod);
+}
+
+INSTANTIATE_TEST_SUITE_P(TickSchedule, ScreenTable, testing::ValuesIn(screenTable), RowName());
 
 TEST(TickSchedule, FirstTickComesOneIntervalAfterTheStart)
 {

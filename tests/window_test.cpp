@@ -5,6 +5,7 @@
 #include "picturebox.h"
 #include "timer.h"
 
+#include "designfigures.h"
 #include "rowname.h"
 
 #include <QApplication>
@@ -12,10 +13,11 @@
 
 namespace {
 
+// The title bar shows the stored title as it is, with every run of spaces.
 TEST(Window, TitleIsTheDesignedOne)
 {
     const auto window = makeKovrel();
-    EXPECT_EQ(window->windowTitle().toStdString(), kovrel::windowTitle);
+    EXPECT_EQ(window->windowTitle().toStdString(), designedTitle);
     EXPECT_EQ(window->windowTitle().size(), 184);
 }
 
@@ -45,7 +47,7 @@ TEST(Window, PictureBoxFillsTheWindowAndReachesBeyondIt)
 
 TEST(Window, TimerStartsAt500Milliseconds)
 {
-    const Kovrel window(kovrel::windowDesign(testFrames()));
+    const Kovrel window(storedDescription());
     EXPECT_EQ(window.Timer1.interval(), 500);
     EXPECT_TRUE(window.Timer1.isEnabled());
 }

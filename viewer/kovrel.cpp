@@ -12,6 +12,16 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+// Slot `index` of the frame table `pics`; an index outside it is a run-time error that ends the
+// program.
+template<class Table>
+auto &slot(Table &pics, std::int32_t index)
+{
+    return pics[forms::checkedIndex(index, pics.size(), "pics")];
+}
+} // namespace
+
 Kovrel::Kovrel(const forms::ControlDescription &description)
     : Kovrel(description, forms::PictureDecoding(description))
 {}
@@ -40,7 +50,7 @@ Kovrel::Kovrel(const forms::ControlDescription &description, forms::PictureDecod
 
 const forms::PictureRef &Kovrel::framePicture(int index) const
 {
-    return pics[forms::checkedIndex(index, pics.size(), "pics")];
+    return slot(pics, index);
 }
 
 void Kovrel::OnActivate()
@@ -48,7 +58,7 @@ void Kovrel::OnActivate()
     // Waiting events run after each frame is stored, so ticks, keys and clicks can come in while
     // the table fills; they find hl, v1 and v2 still 0 until the loop ends.
     for (std::int16_t i = 1; i <= kovrel::frameCount; ++i) {
-        pics[forms::checkedIndex(i, pics.size(), "pics")] = Image1.item(i).picture();
+        slot(pics, i) = Image1.item(i).picture();
         forms::doEvents();
     }
     n = 1;
@@ -101,6 +111,6 @@ void Kovrel::OnPictureMouseMove(std::int16_t, std::int16_t, float X, float Y)
 
 void Kovrel::OnTimerTick()
 {
-    const std::int32_t slot = applySteppingRules(*this);
-    Picture1.setPicture(pics[forms::checkedIndex(slot, pics.size(), "pics")]);
+    const std::int32_t shown = applySteppingRules(*this);
+    Picture1.setPicture(slot(pics, shown));
 }

@@ -4,11 +4,13 @@
 
 namespace kovrel {
 
+namespace {
 const std::string windowTitle = std::string(18, ' ') + "Kovrel CVJ (Constant Velocity Joint)"
                                 + std::string(18, ' ')
                                 + "shafts' angle:  from 0 (coaxial)  to  over 60 degrees "
                                   "(at 60 deg here)"
                                 + std::string(22, ' ') + "Use: Mouse , . / ESC";
+} // namespace
 
 forms::ControlDescription windowDesign(std::span<const std::vector<std::byte>> frames)
 {
@@ -26,7 +28,6 @@ forms::ControlDescription windowDesign(std::span<const std::vector<std::byte>> f
     window.controlBox = false;
     window.minButton = false;
     window.maxButton = false;
-    window.scaleMode = 3;       // pixels
     window.startUpPosition = 1; // centred on the owner, so on the screen
 
     // Larger than the window so that it fills it; only its top left 1000 x 500 pixels show.
@@ -35,7 +36,6 @@ forms::ControlDescription windowDesign(std::span<const std::vector<std::byte>> f
     picture.number = 1;
     picture.name = "Picture1";
     picture.bounds = forms::Bounds{0, 0, 15480, 11535};
-    picture.scaleMode = 0; // user scale
     // The scale's width and height as they were stored, in single precision: 14.955 and 14.925
     // a few units in the last place high.
     picture.scale = forms::Scale{0.0f, 0.0f, 14.9550037f, 14.9250040f};

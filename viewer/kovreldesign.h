@@ -12,7 +12,6 @@
 namespace kovrel {
 
 inline constexpr int frameCount = 8;
-extern const std::string windowTitle;
 
 // `frames` holds the JPEG streams of frames 1 to 8, or nothing for a window without them.
 forms::ControlDescription windowDesign(std::span<const std::vector<std::byte>> frames);
