@@ -214,6 +214,34 @@ int main(int argc, char **argv)
         {"the yellow centre body (yellow in half the frames)", yellow, {180, 180, 360, 380}, 4, {}},
         {"the far shaft's end (white in every frame)", white, {300, 10, 480, 200}, 8, {}},
     };
+    // The far yoke: where its white parts lie around the joint's centre in each frame, and
+    // frame 1's stub at the bottom (the white pixels below y 380).
+    constexpr double centreX = 265;
+    constexpr double centreY = 280;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        Box all;
+        Box low;
+        std::array<long, 12> sectors{}; // 30 degrees each, clockwise from the right
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < viewWidth; ++x)
+                if (white(frames[f].pixel(x, y))) {
+                    all.add(x, y);
+                    if (y > 380)
+                        low.add(x, y);
+                    const double a = std::atan2(y - centreY, x - centreX) * 180 / 3.14159265358979;
+                    ++sectors[size_t(int(a + 360) % 360 / 30)];
+                }
+        std::printf("frame %zu white, left view: x %d-%d, y %d-%d; sectors of 30 degrees with 200+ "
+                    "white pixels:",
+                    f + 1, all.x0, all.x1, all.y0, all.y1);
+        for (size_t i = 0; i < sectors.size(); ++i)
+            if (sectors[i] >= 200)
+                std::printf(" %zu", i * 30);
+        if (low.x1 >= 0)
+            std::printf("; below y 380: x %d-%d, y %d-%d", low.x0, low.x1, low.y0, low.y1);
+        std::printf("\n");
+    }
+
     for (const auto &part : parts) {
         const std::vector<Pixel> pixels = stillPixels(frames, part.hue, part.area, part.minFrames, part.leaveOut);
         Box where;

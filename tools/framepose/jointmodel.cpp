@@ -26,14 +26,14 @@ constexpr double farShaftStart = 1.85;
 constexpr double farShaftEnd = 3.1;
 constexpr double hubHeight = 1.6;          // where the cyan tubes leave the near shaft
 constexpr double farHubHeight = 1.95;      // where the white tubes leave the far shaft
-constexpr double tubeRadius = 0.135;       // cyan yoke: about half the shaft
+constexpr double tubeRadius = 0.16;        // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.22;
 constexpr double connectorLength = 0.2;
 constexpr double linkRadius = 0.07;
 constexpr double farTubeRadius = 0.26;
 constexpr double stubRadius = 0.13;
-constexpr double centreRadius = 0.34;
-constexpr double ringRadius = 0.35;
+constexpr double centreRadius = 0.42;
+constexpr double ringRadius = 0.45;
 constexpr double ringTube = 0.035;
 constexpr int curveSegments = 24;
 
@@ -192,7 +192,7 @@ void JointModel::addNearBody(double phase)
         // The link crosses in front of the centre and comes down into the guide over the
         // neighbouring tube, where that tube leaves the shaft.
         const Vec3 in = radial(guideAzimuth(k));
-        const Vec3 over = local(radial(guideAzimuth(k) - 30), 0.88, guideTop + 0.48);
+        const Vec3 over = local(radial(guideAzimuth(k) - 32), 0.8, guideTop + 0.58);
         const Vec3 top = local(in, guideRadius, guideTop);
         const Vec3 tip = local(in, guideRadius, tipHeight);
 
@@ -201,7 +201,7 @@ void JointModel::addNearBody(double phase)
                                 world(bezier(t0, local(out, 1.1, hubHeight - 0.15), tube2, t3)), tubeRadius));
         m_parts.push_back(bar("connector" + n, Colour::Red, world(t3), world(c1), connectorRadius));
         m_parts.push_back(chain("link" + n, Colour::Red,
-                                world(bezier(c1, c1 + 0.43 * tangent, over, top)),
+                                world(bezier(c1, c1 + 0.41 * tangent, over, top)),
                                 linkRadius));
         m_parts.push_back(bar("guide" + n, Colour::Red, world(top), world(tip), linkRadius));
         join("nearShaft", "nearTube" + n);
