@@ -33,14 +33,14 @@ constexpr double linkRadius = 0.07;
 constexpr double farTubeRadius = 0.26;
 constexpr double stubRadius = 0.13;
 constexpr double centreRadius = 0.42;
-constexpr double ringRadius = 0.45;
+constexpr double ringRadius = 0.44;
 constexpr double ringTube = 0.035;
 constexpr int curveSegments = 24;
 
 // A carrier is two blue sleeves fixed to each other: a short one (B) round the far stub, and a
-// longer one (A) standing out of it along the near guide, in which the guide's end slides.
+// longer one (A) standing out of B's side along the near guide, in which the guide's end slides.
 constexpr double sleeveARadius = 0.11;
-constexpr double sleeveBRadius = 0.19;
+constexpr double sleeveBRadius = 0.215;
 constexpr double sleeveBHalfLength = 0.12;
 constexpr double sleeveBOffset = -0.2;    // along the stub from the crossing, toward the viewer
 constexpr double overhang = 0.04;         // of a bar beyond its sleeve, or into it
@@ -49,10 +49,12 @@ constexpr double clearance = 0.015;
 constexpr double sin60 = 0.86602540378443865;
 // The carrier slides along guide and stub by ± guideRadius·tan 30° over a turn.
 const double slide = guideRadius * std::tan(30 * degree);
-// Sleeve A starts where it clears the stub; the guide's tip never comes nearer the crossing.
-const double sleeveAStart = (sleeveARadius + stubRadius + clearance) / sin60 + 0.02;
-const double tipHeight = slide + sleeveAStart;                   // local z of the guide's tip
-const double sleeveAEnd = sleeveAStart + 2 * slide + overhang;   // from the crossing
+// Sleeve A starts as near the crossing as clears the stub, so that its end sinks into B's side.
+const double sleeveAStart = (sleeveARadius + stubRadius + clearance) / sin60;
+// The guide's tip comes no nearer the crossing than this: it stays clear of sleeve B.
+const double tipReach = sleeveAStart + 0.05;
+const double tipHeight = slide + tipReach;                    // local z of the guide's tip
+const double sleeveAEnd = tipReach + 2 * slide + overhang;    // from the crossing
 // Where the link comes in: it clears sleeve A wherever the carrier is.
 const double guideTop = slide + sleeveAEnd + sleeveARadius + linkRadius + clearance;
 // The stub runs right through sleeve B wherever the carrier is.
