@@ -22,15 +22,15 @@ constexpr double guideRadius = 0.7;        // distance of guides and stubs from 
 constexpr double guideAzimuthOffset = 150; // degrees from the tube that carries a guide
 constexpr double nearShaftStart = 1.55;
 constexpr double nearShaftEnd = 2.38;
-constexpr double farShaftStart = 1.85;
-constexpr double farShaftEnd = 3.1;
+constexpr double farShaftStart = 1.7;
+constexpr double farShaftEnd = 3.05;
 constexpr double hubHeight = 1.6;          // where the cyan tubes leave the near shaft
-constexpr double farHubHeight = 1.95;      // where the white tubes leave the far shaft
+constexpr double farHubHeight = 1.8;       // where the white tubes leave the far shaft
 constexpr double tubeRadius = 0.16;        // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.22;
 constexpr double connectorLength = 0.2;
 constexpr double linkRadius = 0.07;
-constexpr double farTubeRadius = 0.26;
+constexpr double farTubeRadius = 0.28;
 constexpr double stubRadius = 0.13;
 constexpr double centreRadius = 0.42;
 constexpr double ringRadius = 0.44;
@@ -230,8 +230,8 @@ void JointModel::addFarBody(double phase)
         const Vec3 tip = local(in, guideRadius, stubTip);
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("farTube" + n, Colour::White,
-                                world(bezier(local(in, 0.15, farHubHeight), local(in, 0.45, farHubHeight - 0.7),
-                                             local(in, guideRadius + 0.6, stubTop + 0.5), top)),
+                                world(bezier(local(in, 0.05, farHubHeight), local(in, 0.3, farHubHeight - 0.5),
+                                             local(in, guideRadius + 0.7, stubTop + 0.4), top)),
                                 farTubeRadius));
         m_parts.push_back(bar("stub" + n, Colour::White, world(top), world(tip), stubRadius));
         join("farShaft", "farTube" + n);
