@@ -35,7 +35,10 @@ struct Region
     Rect rect;
 };
 
-std::string regionName(const testing::TestParamInfo<Region> &info) { return info.param.name; }
+std::string regionName(const testing::TestParamInfo<Region> &info)
+{
+    return info.param.name;
+}
 
 std::string frameName(const testing::TestParamInfo<int> &info)
 {
@@ -45,7 +48,8 @@ std::string frameName(const testing::TestParamInfo<int> &info)
 } // namespace
 
 class FramePixels : public testing::TestWithParam<int>
-{};
+{
+};
 
 TEST_P(FramePixels, EveryPixelOutsideTheModelIsBlack)
 {
@@ -93,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Committed, FramePixels, testing::Range(1, CommittedFram
 // Bands that the model never reaches, checked without the silhouette: the frame's border and
 // the columns where the two views meet.
 class FrameBlackBand : public testing::TestWithParam<Region>
-{};
+{
+};
 
 TEST_P(FrameBlackBand, IsBlackInEveryFrame)
 {
@@ -117,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Committed, FrameBlackBand,
 
 // Parts that stand still look the same in every frame.
 class FrameStillPart : public testing::TestWithParam<Region>
-{};
+{
+};
 
 TEST_P(FrameStillPart, IsTheSameInAllEight)
 {
@@ -141,36 +147,42 @@ INSTANTIATE_TEST_SUITE_P(Committed, FrameStillPart,
 
 TEST(FrameFarShaft, ShowsTheSameWhereverNothingPassesInFront)
 {
-    // The far shaft turns about its own axis, so where no moving part covers it in any frame
-    // its pixels must not change. Pixels near the edge of its visible part in any frame are
-    // left out: there antialiasing blends in whatever passes close by, and 4:2:0 chroma one
-    // pixel more.
+    // The far shaft turns about its own axis, so a pixel of it that no moving part covers
+    // looks the same in every frame where it shows. Pixels near the edge of its visible part
+    // in a frame are left out there: antialiasing blends in whatever passes close by, and
+    // 4:2:0 chroma one pixel more.
     constexpr int margin = chromaSpread;
-    const auto everywhereVisible = [](int x, int y) {
-        for (int f = 1; f <= CommittedFrames::count; ++f)
-            for (int v = -margin; v <= margin; ++v)
-                for (int u = -margin; u <= margin; ++u)
-                    if (!CommittedFrames::farShaftSilhouette(f).covers(x + u, y + v))
-                        return false;
+    const auto visible = [](int f, int x, int y) {
+        for (int v = -margin; v <= margin; ++v)
+            for (int u = -margin; u <= margin; ++u)
+                if (!CommittedFrames::farShaftSilhouette(f).covers(x + u, y + v))
+                    return false;
         return true;
     };
     const RgbImage &first = CommittedFrames::picture(1);
     int compared[2] = {0, 0}; // left view, right view
     for (int y = margin; y < first.height() - margin; ++y)
         for (int x = margin; x < first.width() - margin; ++x) {
-            if (!everywhereVisible(x, y))
-                continue;
-            ++compared[x < first.width() / 2 ? 0 : 1];
-            for (int f = 2; f <= CommittedFrames::count; ++f)
+            int reference = 0;
+            for (int f = 1; f <= CommittedFrames::count; ++f) {
+                if (!visible(f, x, y))
+                    continue;
+                if (reference == 0) {
+                    reference = f;
+                    continue;
+                }
+                ++compared[x < first.width() / 2 ? 0 : 1];
+                const auto *a = CommittedFrames::picture(reference).pixel(x, y);
+                const auto *b = CommittedFrames::picture(f).pixel(x, y);
                 for (int c = 0; c < 3; ++c)
-                    ASSERT_LE(std::abs(first.pixel(x, y)[c] - CommittedFrames::picture(f).pixel(x, y)[c]),
-                              blackTolerance)
-                        << "frame " << f << " at (" << x << ", " << y << ")";
+                    ASSERT_LE(std::abs(a[c] - b[c]), blackTolerance)
+                        << "frames " << reference << " and " << f << " at (" << x << ", " << y
+                        << ")";
+            }
         }
-    // Enough of the shaft shows in both views for the comparison to mean something; the right
-    // view sees it from further left, past more of the far yoke.
-    EXPECT_GT(compared[0], 3000) << "left view";
-    EXPECT_GT(compared[1], 100) << "right view";
+    // Enough of the shaft's end shows in both views for the comparison to mean something.
+    EXPECT_GT(compared[0], 1000) << "left view";
+    EXPECT_GT(compared[1], 1000) << "right view";
 }
 
 TEST(FrameSequence, NoTwoFramesAreAlike)
@@ -181,7 +193,8 @@ TEST(FrameSequence, NoTwoFramesAreAlike)
             const RgbImage &pb = CommittedFrames::picture(b);
             int differing = 0;
             for (size_t i = 0; i < pa.data().size(); i += 3)
-                if (std::abs(pa.data()[i] - pb.data()[i]) + std::abs(pa.data()[i + 1] - pb.data()[i + 1])
+                if (std::abs(pa.data()[i] - pb.data()[i])
+                        + std::abs(pa.data()[i + 1] - pb.data()[i + 1])
                         + std::abs(pa.data()[i + 2] - pb.data()[i + 2])
                     > 60)
                     ++differing;
@@ -198,10 +211,14 @@ constexpr int lit = 110;
 
 bool isWhite(const std::uint8_t *c)
 {
-    return std::min({c[0], c[1], c[2]}) >= lit && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < 20;
+    return std::min({c[0], c[1], c[2]}) >= lit
+           && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < 20;
 }
 
-bool isCyan(const std::uint8_t *c) { return c[0] < 40 && c[1] >= lit && std::abs(c[1] - c[2]) < 20; }
+bool isCyan(const std::uint8_t *c)
+{
+    return c[0] < 40 && c[1] >= lit && std::abs(c[1] - c[2]) < 20;
+}
 
 int countIn(const RgbImage &picture, Rect r, bool (*hue)(const std::uint8_t *))
 {
@@ -235,7 +252,8 @@ TEST(FrameFarYoke, SpreadsRoundTheJointInEveryFrame)
 {
     // Three white tubes a third of a turn apart: white shows in each quarter of the view around
     // the joint's centre, (265, 280), in every frame.
-    const Rect quarters[] = {{265, 280, 499, 499}, {0, 280, 264, 499}, {0, 0, 264, 279}, {265, 0, 499, 279}};
+    const Rect quarters[]
+        = {{265, 280, 499, 499}, {0, 280, 264, 499}, {0, 0, 264, 279}, {265, 0, 499, 279}};
     for (int f = 1; f <= CommittedFrames::count; ++f)
         for (const Rect &q : quarters)
             EXPECT_GT(countIn(CommittedFrames::picture(f), q, isWhite), 300)

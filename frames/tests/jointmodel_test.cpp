@@ -17,7 +17,10 @@ constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180;
 constexpr double exact = 1e-9;
 
-std::string numbered(const char *name, int k) { return name + std::to_string(k); }
+std::string numbered(const char *name, int k)
+{
+    return name + std::to_string(k);
+}
 
 double distanceToLine(Vec3 p, Vec3 onLine, Vec3 direction)
 {
@@ -32,7 +35,10 @@ double angleAbout(Vec3 axis, Vec3 reference, Vec3 v)
     return std::atan2(dot(cross(a, b), axis), dot(a, b));
 }
 
-double wrapped(double angle) { return std::remainder(angle, 2 * pi); }
+double wrapped(double angle)
+{
+    return std::remainder(angle, 2 * pi);
+}
 
 struct Joint
 {
@@ -43,12 +49,16 @@ struct Joint
     bool secondAtEnd;
 };
 
-std::string jointName(const testing::TestParamInfo<Joint> &info) { return info.param.name; }
+std::string jointName(const testing::TestParamInfo<Joint> &info)
+{
+    return info.param.name;
+}
 
 } // namespace
 
 class JointConnection : public testing::TestWithParam<Joint>
-{};
+{
+};
 
 TEST_P(JointConnection, HoldsInEveryPhase)
 {
@@ -65,13 +75,13 @@ TEST_P(JointConnection, HoldsInEveryPhase)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, JointConnection,
-    testing::Values(Joint{"NearTubeToConnector", "nearTube", true, "connector", false},
-                    Joint{"ConnectorToLink", "connector", true, "link", false},
-                    Joint{"LinkToGuide", "link", true, "guide", false},
-                    Joint{"FarTubeToStub", "farTube", true, "stub", false}),
-    jointName);
+INSTANTIATE_TEST_SUITE_P(Parts, JointConnection,
+                         testing::Values(Joint{"NearTubeToConnector", "nearTube", true, "connector",
+                                               false},
+                                         Joint{"ConnectorToLink", "connector", true, "link", false},
+                                         Joint{"LinkToGuide", "link", true, "guide", false},
+                                         Joint{"FarTubeToStub", "farTube", true, "stub", false}),
+                         jointName);
 
 struct Slide
 {
@@ -80,10 +90,14 @@ struct Slide
     const char *sleeve;
 };
 
-std::string slideName(const testing::TestParamInfo<Slide> &info) { return info.param.name; }
+std::string slideName(const testing::TestParamInfo<Slide> &info)
+{
+    return info.param.name;
+}
 
 class JointSlide : public testing::TestWithParam<Slide>
-{};
+{
+};
 
 TEST_P(JointSlide, BarRunsRightThroughItsSleeveInEveryPhase)
 {
@@ -107,9 +121,61 @@ TEST_P(JointSlide, BarRunsRightThroughItsSleeveInEveryPhase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, JointSlide,
-                         testing::Values(Slide{"GuideThroughNearSleeve", "guide", "sleeveA"},
-                                         Slide{"StubThroughFarSleeve", "stub", "sleeveB"}),
+                         testing::Values(Slide{"StubThroughFarSleeve", "stub", "sleeveB"}),
                          slideName);
+
+TEST(JointSlide, GuideEndStaysInsideItsSleeveInEveryPhase)
+{
+    // Sleeve A takes the guide's end: the tip never leaves the sleeve, and the sleeve's outer
+    // end always lies on the guide, below the link.
+    constexpr double inside = 0.02;
+    for (int step = 0; step < 720; ++step) {
+        const JointModel model(step * 0.5 * degree);
+        for (int k = 0; k < 3; ++k) {
+            const Part &guide = model.part(numbered("guide", k));
+            const Part &sleeve = model.part(numbered("sleeveA", k));
+            const Vec3 top = guide.points[0];
+            const Vec3 tip = guide.points[1];
+            const Vec3 inner = sleeve.points[0];
+            const Vec3 outer = sleeve.points[1];
+            ASSERT_LT(distanceToLine(inner, tip, top - tip), exact);
+            ASSERT_LT(distanceToLine(outer, tip, top - tip), exact);
+            const Vec3 along = normalized(outer - inner);
+            const double tipAt = dot(tip - inner, along);
+            ASSERT_GT(tipAt, inside) << "phase step " << step << ", k = " << k;
+            ASSERT_LT(tipAt, norm(outer - inner) - inside)
+                << "phase step " << step << ", k = " << k;
+            const double outerAt = dot(outer - tip, normalized(top - tip));
+            ASSERT_GT(outerAt, inside) << "phase step " << step << ", k = " << k;
+            ASSERT_LT(outerAt, norm(top - tip) - inside) << "phase step " << step << ", k = " << k;
+        }
+    }
+}
+
+TEST(JointCarrier, SleeveAGrowsOutOfSleeveBsSide)
+{
+    // A carrier is one compact piece: the rim of sleeve A's inner end dips into sleeve B, so
+    // no bracket is needed between them. The carrier only translates, so one phase shows it.
+    const JointModel model(FramePhase::ofFrame(1));
+    for (int k = 0; k < 3; ++k) {
+        const Part &a = model.part(numbered("sleeveA", k));
+        const Part &b = model.part(numbered("sleeveB", k));
+        ASSERT_TRUE(model.joined(a.name, b.name));
+        const Vec3 axisA = normalized(a.points[1] - a.points[0]);
+        const Vec3 axisB = normalized(b.points[1] - b.points[0]);
+        const double lengthB = norm(b.points[1] - b.points[0]);
+        // The rim point of A's inner end nearest B's axis.
+        const Vec3 toAxis
+            = b.points[0] + dot(a.points[0] - b.points[0], axisB) * axisB - a.points[0];
+        const Vec3 across = normalized(toAxis - dot(toAxis, axisA) * axisA);
+        const Vec3 rim = a.points[0] + a.radius * across;
+        const double alongB = dot(rim - b.points[0], axisB);
+        const double fromAxis = distanceToLine(rim, b.points[0], axisB);
+        EXPECT_GT(alongB, 0) << k;
+        EXPECT_LT(alongB, lengthB) << k;
+        EXPECT_LT(fromAxis, b.radius - 0.005) << k;
+    }
+}
 
 TEST(JointClearance, PartsNotJoinedNeverTouchOverATurn)
 {
@@ -117,8 +183,8 @@ TEST(JointClearance, PartsNotJoinedNeverTouchOverATurn)
     for (int step = 0; step < 480; ++step) {
         const double phase = step * FramePhase::period / 480;
         const Clearance c{JointModel(phase)};
-        ASSERT_GE(c.gap(), minimumGap) << c.first() << " and " << c.second() << " at "
-                                       << phase / degree << " degrees";
+        ASSERT_GE(c.gap(), minimumGap)
+            << c.first() << " and " << c.second() << " at " << phase / degree << " degrees";
     }
 }
 
@@ -137,8 +203,8 @@ TEST(JointTurn, BothShaftsTurnByTheSameAngle)
     const Vec3 farStart = start.part("stub0").points[1] - JointModel::centre();
     for (int step = 1; step < 360; ++step) {
         const JointModel model(step * degree);
-        const double nearAngle = angleAbout(
-            JointModel::nearAxis(), nearStart, model.part("guide0").points[1] - JointModel::centre());
+        const double nearAngle = angleAbout(JointModel::nearAxis(), nearStart,
+                                            model.part("guide0").points[1] - JointModel::centre());
         // Seen from the viewer's side, as the near shaft is: about minus the far axis.
         const double farAngle = angleAbout(-JointModel::farAxis(), farStart,
                                            model.part("stub0").points[1] - JointModel::centre());
@@ -148,7 +214,8 @@ TEST(JointTurn, BothShaftsTurnByTheSameAngle)
 }
 
 class JointAssembly : public testing::TestWithParam<double>
-{};
+{
+};
 
 TEST_P(JointAssembly, GuidesAndStubsMeetOnlyWhenBothShaftsHaveTurnedEqually)
 {
@@ -174,8 +241,8 @@ TEST_P(JointAssembly, GuidesAndStubsMeetOnlyWhenBothShaftsHaveTurnedEqually)
 INSTANTIATE_TEST_SUITE_P(Lags, JointAssembly, testing::Values(0.0, 0.5, -3.0, 7.0, 60.0, -90.0),
                          [](const testing::TestParamInfo<double> &row) {
                              const int tenths = int(std::lround(row.param * 10));
-                             return (tenths < 0 ? "minus" : "plus") + std::to_string(std::abs(tenths))
-                                    + "tenthsDegree";
+                             return (tenths < 0 ? "minus" : "plus")
+                                    + std::to_string(std::abs(tenths)) + "tenthsDegree";
                          });
 
 TEST(JointTurn, AThirdOfATurnLaterEveryPartTakesItsNeighboursPlace)
@@ -200,7 +267,9 @@ TEST(JointTurn, YokesTurnClockwiseOnScreenAsThePhaseGrows)
 {
     // Each point is watched turning about the image of its own shaft's axis. The camera looks
     // along +z with y up, so a clockwise turn on screen lowers the angle measured here.
-    auto screen = [](Vec3 p) { return Vec3{p.x / p.z, p.y / p.z, 0}; };
+    auto screen = [](Vec3 p) {
+        return Vec3{p.x / p.z, p.y / p.z, 0};
+    };
     auto screenAngle = [&](Vec3 p, Vec3 axis) {
         const Vec3 foot = JointModel::centre() + dot(p - JointModel::centre(), axis) * axis;
         const Vec3 d = screen(p) - screen(foot);
@@ -215,8 +284,8 @@ TEST(JointTurn, YokesTurnClockwiseOnScreenAsThePhaseGrows)
         for (int frame = 0; frame < FramePhase::frameCount; ++frame) {
             const double phase = frame * FramePhase::step;
             const double before = screenAngle(JointModel(phase).part(w.part).points[0], w.axis);
-            const double after = screenAngle(
-                JointModel(phase + FramePhase::step).part(w.part).points[0], w.axis);
+            const double after
+                = screenAngle(JointModel(phase + FramePhase::step).part(w.part).points[0], w.axis);
             EXPECT_LT(wrapped(after - before), 0) << w.part << " after step " << frame;
         }
     }

@@ -44,7 +44,8 @@ const Hue yellow = [](const std::uint8_t *c) {
     return c[2] < off && c[0] >= lit && std::abs(c[0] - c[1]) < even;
 };
 const Hue white = [](const std::uint8_t *c) {
-    return std::min({c[0], c[1], c[2]}) >= lit && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < even;
+    return std::min({c[0], c[1], c[2]}) >= lit
+           && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < even;
 };
 
 struct Box
@@ -103,9 +104,9 @@ std::vector<Pixel> stillPixels(const std::vector<RgbImage> &frames, const Hue &h
     for (int y = area.y0; y <= area.y1; ++y)
         for (int x = area.x0; x <= area.x1; ++x)
             if (!leaveOut.contains(x, y)
-                && std::count_if(frames.begin(), frames.end(),
-                                 [&](const RgbImage &p) { return hue(p.pixel(x, y)); })
-                       >= minFrames)
+                && std::count_if(frames.begin(), frames.end(), [&](const RgbImage &p) {
+                       return hue(p.pixel(x, y));
+                   }) >= minFrames)
                 result.push_back({x, y});
     return result;
 }
@@ -209,8 +210,11 @@ int main(int argc, char **argv)
         long minFrames;
         Box leaveOut;
     } parts[] = {
-        {"the near shaft's body (cyan in every frame, less the end face)", cyan,
-         {20, 40, 240, 260}, 8, faceAndRim},
+        {"the near shaft's body (cyan in every frame, less the end face)",
+         cyan,
+         {20, 40, 240, 260},
+         8,
+         faceAndRim},
         {"the yellow centre body (yellow in half the frames)", yellow, {180, 180, 360, 380}, 4, {}},
         {"the far shaft's end (white in every frame)", white, {300, 10, 480, 200}, 8, {}},
     };
@@ -243,11 +247,13 @@ int main(int argc, char **argv)
     }
 
     for (const auto &part : parts) {
-        const std::vector<Pixel> pixels = stillPixels(frames, part.hue, part.area, part.minFrames, part.leaveOut);
+        const std::vector<Pixel> pixels
+            = stillPixels(frames, part.hue, part.area, part.minFrames, part.leaveOut);
         Box where;
         for (const Pixel &q : pixels)
             where.add(q.x, q.y);
-        const auto offset = pixels.size() < 30 ? std::nullopt : offsetBetweenViews(frames, part.hue, pixels);
+        const auto offset
+            = pixels.size() < 30 ? std::nullopt : offsetBetweenViews(frames, part.hue, pixels);
         if (!offset) {
             std::printf("offset between views on %s: not found\n", part.name);
             continue;

@@ -24,9 +24,9 @@ constexpr double nearShaftStart = 1.55;
 constexpr double nearShaftEnd = 2.38;
 constexpr double farShaftStart = 1.7;
 constexpr double farShaftEnd = 3.05;
-constexpr double hubHeight = 1.6;          // where the cyan tubes leave the near shaft
-constexpr double farHubHeight = 1.8;       // where the white tubes leave the far shaft
-constexpr double tubeRadius = 0.16;        // cyan yoke: about half the shaft
+constexpr double hubHeight = 1.6;    // where the cyan tubes leave the near shaft
+constexpr double farHubHeight = 1.8; // where the white tubes leave the far shaft
+constexpr double tubeRadius = 0.16;  // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.22;
 constexpr double connectorLength = 0.2;
 constexpr double linkRadius = 0.07;
@@ -42,8 +42,8 @@ constexpr int curveSegments = 24;
 constexpr double sleeveARadius = 0.11;
 constexpr double sleeveBRadius = 0.215;
 constexpr double sleeveBHalfLength = 0.12;
-constexpr double sleeveBOffset = -0.2;    // along the stub from the crossing, toward the viewer
-constexpr double overhang = 0.04;         // of a bar beyond its sleeve, or into it
+constexpr double sleeveBOffset = -0.2; // along the stub from the crossing, toward the viewer
+constexpr double overhang = 0.04;      // of a bar beyond its sleeve, or into it
 constexpr double clearance = 0.015;
 
 constexpr double sin60 = 0.86602540378443865;
@@ -53,13 +53,14 @@ const double slide = guideRadius * std::tan(30 * degree);
 const double sleeveAStart = (sleeveARadius + stubRadius + clearance) / sin60;
 // The guide's tip comes no nearer the crossing than this: it stays clear of sleeve B.
 const double tipReach = sleeveAStart + 0.05;
-const double tipHeight = slide + tipReach;                    // local z of the guide's tip
-const double sleeveAEnd = tipReach + 2 * slide + overhang;    // from the crossing
+const double tipHeight = slide + tipReach;                 // local z of the guide's tip
+const double sleeveAEnd = tipReach + 2 * slide + overhang; // from the crossing
 // Where the link comes in: it clears sleeve A wherever the carrier is.
 const double guideTop = slide + sleeveAEnd + sleeveARadius + linkRadius + clearance;
 // The stub runs right through sleeve B wherever the carrier is.
 const double stubTip = -slide + sleeveBOffset - sleeveBHalfLength - overhang;
-const double stubTop = slide + sleeveBOffset + sleeveBHalfLength + farTubeRadius + sleeveBRadius + clearance;
+const double stubTop
+    = slide + sleeveBOffset + sleeveBHalfLength + farTubeRadius + sleeveBRadius + clearance;
 
 Vec3 radial(double azimuthDegrees)
 {
@@ -82,8 +83,14 @@ std::vector<Vec3> bezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3)
     return points;
 }
 
-double tubeAzimuth(int k) { return 120.0 * k; }
-double guideAzimuth(int k) { return tubeAzimuth(k) + guideAzimuthOffset; }
+double tubeAzimuth(int k)
+{
+    return 120.0 * k;
+}
+double guideAzimuth(int k)
+{
+    return tubeAzimuth(k) + guideAzimuthOffset;
+}
 
 // Columns: two directions across the near axis and the near axis itself.
 Mat3 localBasis()
@@ -118,9 +125,15 @@ struct Placement
 
 } // namespace
 
-Vec3 JointModel::centre() { return jointCentre; }
+Vec3 JointModel::centre()
+{
+    return jointCentre;
+}
 
-Vec3 JointModel::nearAxis() { return normalized(nearAxisGuess); }
+Vec3 JointModel::nearAxis()
+{
+    return normalized(nearAxisGuess);
+}
 
 Vec3 JointModel::farAxis()
 {
@@ -131,22 +144,33 @@ Vec3 JointModel::farAxis()
     return std::cos(a) * u + std::sin(a) * across;
 }
 
-Vec3 JointModel::planeNormal() { return normalized(nearAxis() - farAxis()); }
+Vec3 JointModel::planeNormal()
+{
+    return normalized(nearAxis() - farAxis());
+}
 
 // A growing phase turns the near yoke clockwise as the viewer sees it.
-Mat3 JointModel::nearTurn(double phase) { return Mat3::rotation(nearAxis(), phase); }
+Mat3 JointModel::nearTurn(double phase)
+{
+    return Mat3::rotation(nearAxis(), phase);
+}
 
-Mat3 JointModel::farTurn(double phase) { return Mat3::mirror(planeNormal()) * nearTurn(phase); }
+Mat3 JointModel::farTurn(double phase)
+{
+    return Mat3::mirror(planeNormal()) * nearTurn(phase);
+}
 
 std::pair<Vec3, Vec3> JointModel::guideLine(int k, double nearPhase)
 {
-    const Vec3 q = nearTurn(nearPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
+    const Vec3 q
+        = nearTurn(nearPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
     return {centre() + q, nearAxis()};
 }
 
 std::pair<Vec3, Vec3> JointModel::stubLine(int k, double farPhase)
 {
-    const Vec3 q = farTurn(farPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
+    const Vec3 q
+        = farTurn(farPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
     return {centre() + q, farAxis()};
 }
 
@@ -167,7 +191,10 @@ const Part &JointModel::part(const std::string &name) const
     return *it;
 }
 
-void JointModel::join(const std::string &a, const std::string &b) { m_joins.emplace_back(a, b); }
+void JointModel::join(const std::string &a, const std::string &b)
+{
+    m_joins.emplace_back(a, b);
+}
 
 bool JointModel::joined(const std::string &a, const std::string &b) const
 {
@@ -200,11 +227,11 @@ void JointModel::addNearBody(double phase)
 
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("nearTube" + n, Colour::Cyan,
-                                world(bezier(t0, local(out, 1.1, hubHeight - 0.15), tube2, t3)), tubeRadius));
+                                world(bezier(t0, local(out, 1.1, hubHeight - 0.15), tube2, t3)),
+                                tubeRadius));
         m_parts.push_back(bar("connector" + n, Colour::Red, world(t3), world(c1), connectorRadius));
         m_parts.push_back(chain("link" + n, Colour::Red,
-                                world(bezier(c1, c1 + 0.41 * tangent, over, top)),
-                                linkRadius));
+                                world(bezier(c1, c1 + 0.41 * tangent, over, top)), linkRadius));
         m_parts.push_back(bar("guide" + n, Colour::Red, world(top), world(tip), linkRadius));
         join("nearShaft", "nearTube" + n);
         join("nearTube" + n, "connector" + n);
@@ -229,10 +256,11 @@ void JointModel::addFarBody(double phase)
         const Vec3 top = local(in, guideRadius, stubTop);
         const Vec3 tip = local(in, guideRadius, stubTip);
         const std::string n = std::to_string(k);
-        m_parts.push_back(chain("farTube" + n, Colour::White,
-                                world(bezier(local(in, 0.05, farHubHeight), local(in, 0.3, farHubHeight - 0.5),
-                                             local(in, guideRadius + 0.7, stubTop + 0.4), top)),
-                                farTubeRadius));
+        m_parts.push_back(
+            chain("farTube" + n, Colour::White,
+                  world(bezier(local(in, 0.05, farHubHeight), local(in, 0.3, farHubHeight - 0.5),
+                               local(in, guideRadius + 0.7, stubTop + 0.4), top)),
+                  farTubeRadius));
         m_parts.push_back(bar("stub" + n, Colour::White, world(top), world(tip), stubRadius));
         join("farShaft", "farTube" + n);
         join("farTube" + n, "stub" + n);
@@ -257,8 +285,8 @@ void JointModel::addCarriers(double phase)
         const std::string s = std::to_string(k);
         // Sleeve A takes the guide's end from above; sleeve B holds the stub, whose end face
         // stands out of it toward the viewer. Each shows a yellow disc on its outer face.
-        m_parts.push_back(bar("sleeveA" + s, Colour::Blue, p + sleeveAStart * u1, p + sleeveAEnd * u1,
-                              sleeveARadius));
+        m_parts.push_back(bar("sleeveA" + s, Colour::Blue, p + sleeveAStart * u1,
+                              p + sleeveAEnd * u1, sleeveARadius));
         m_parts.back().yellowCap = true;
         m_parts.push_back(bar("sleeveB" + s, Colour::Blue, b + hb, b - hb, sleeveBRadius));
         m_parts.back().yellowCap = true;
