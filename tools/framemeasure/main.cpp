@@ -246,6 +246,23 @@ int main(int argc, char **argv)
         std::printf("\n");
     }
 
+    // Frame 1's stub at the bottom: its flat end face, evenly lit, found from the middle of the
+    // white pixels below y 400.
+    {
+        Box low;
+        for (int y = 401; y < 500; ++y)
+            for (int x = 0; x < viewWidth; ++x)
+                if (white(first.pixel(x, y)))
+                    low.add(x, y);
+        if (low.x1 >= 0) {
+            const Box face = flatRegion(first, (low.x0 + low.x1) / 2, (low.y0 + low.y1) / 2);
+            std::printf("frame 1's stub at the bottom: end face %d x %d centred (%.0f, %.0f), "
+                        "lowest white pixel at y %d\n",
+                        face.x1 - face.x0 + 1, face.y1 - face.y0 + 1, (face.x0 + face.x1) / 2.0,
+                        (face.y0 + face.y1) / 2.0, low.y1);
+        }
+    }
+
     for (const auto &part : parts) {
         const std::vector<Pixel> pixels
             = stillPixels(frames, part.hue, part.area, part.minFrames, part.leaveOut);
