@@ -4,7 +4,6 @@
 // Declare=Mask=1 for a flat white silhouette of the model, Declare=Mask=2 for that of the
 // visible part of the far shaft alone.
 #version 3.7;
-#include "transforms.inc"
 
 #ifndef (Eye) #declare Eye = 1; #end
 #ifndef (Mask) #declare Mask = 0; #end
@@ -15,8 +14,8 @@ background { rgb 0 }
 // Two parallel eyes side by side (no toe-in), so a point lies on the same row in both views.
 // The image plane is shifted sideways instead, which puts zero disparity at depth Z0.
 #declare Focal = 2.307;   // focal length in image widths: 1153 pixels for a 500-pixel view
-#declare Baseline = 0.432; // distance between the eyes, in scene units (shaft radius 0.267)
-#declare Z0 = 7.06;        // depth that shows the same in both views
+#declare Baseline = 0.462; // distance between the eyes, in scene units (shaft radius 0.267)
+#declare Z0 = 7.025;       // depth that shows the same in both views
 // The frustum is shifted, not turned, so that the near end face stays where the pictures want
 // it while the focal length sets the model's size: 5 pixels right, 7 down.
 #declare ShiftX = -0.0106;
@@ -30,8 +29,10 @@ camera {
 }
 
 // One parallel light from just above and left of the viewer. Ambient and diffuse halves make a
-// fully lit face the saturated colour and one turned away half as bright, in the same hue.
-light_source { <-20, 26, -60> rgb 1 parallel point_at <0, 0, 8.5> }
+// fully lit face the saturated colour and one turned away half as bright, in the same hue. It
+// casts no shadows: each surface is shaded by its own slope alone, so tubes built of several
+// pieces show no seams and no part throws a hard-edged patch on another.
+light_source { <-20, 26, -60> rgb 1 parallel point_at <0, 0, 8.5> shadowless }
 
 #macro Flat(Colour)
   #if (Mask = 1)
@@ -63,6 +64,13 @@ light_source { <-20, 26, -60> rgb 1 parallel point_at <0, 0, 8.5> }
   }
 #end
 
+// Turns y onto the unit vector Axis (for shapes round y, so the turn about Axis is free).
+#macro YOnto(Axis)
+  #local Across = vnormalize(vcross(Axis, (abs(Axis.x) < 0.9 ? x : z)));
+  #local Other = vcross(Across, Axis);
+  matrix <Across.x, Across.y, Across.z, Axis.x, Axis.y, Axis.z, Other.x, Other.y, Other.z, 0, 0, 0>
+#end
+
 // The centre body: a yellow ball with fine concentric grooves round Axis.
 #macro CentreBody(C, R, Axis)
   difference {
@@ -71,13 +79,13 @@ light_source { <-20, 26, -60> rgb 1 parallel point_at <0, 0, 8.5> }
       torus { R * sin(radians(I * 13)), R * 0.035 translate y * R * cos(radians(I * 13)) }
     #end
     texture { T_Yellow }
-    Reorient_Trans(y, Axis)
+    YOnto(Axis)
     translate C
   }
 #end
 
 #macro Ring(C, Major, Minor, Axis)
-  torus { Major, Minor texture { T_Blue } Reorient_Trans(y, Axis) translate C }
+  torus { Major, Minor texture { T_Blue } YOnto(Axis) translate C }
 #end
 
 #include concat("pose", str(frame_number, 0, 0), ".inc")

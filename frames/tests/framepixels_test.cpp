@@ -141,34 +141,42 @@ INSTANTIATE_TEST_SUITE_P(Committed, FrameStillPart,
 
 TEST(FrameFarShaft, ShowsTheSameWhereverNothingPassesInFront)
 {
-    // The far shaft turns about its own axis, so where no moving part covers it in any frame
-    // its pixels must not change. Pixels near the edge of its visible part in any frame are
-    // left out: there antialiasing blends in whatever passes close by.
-    constexpr int margin = 2;
-    const auto everywhereVisible = [](int x, int y) {
-        for (int f = 1; f <= CommittedFrames::count; ++f)
-            for (int v = -margin; v <= margin; ++v)
-                for (int u = -margin; u <= margin; ++u)
-                    if (!CommittedFrames::farShaftSilhouette(f).covers(x + u, y + v))
-                        return false;
+    // The far shaft turns about its own axis, so a pixel of it that no moving part covers
+    // looks the same in every frame where it shows. Pixels near the edge of its visible part
+    // in a frame are left out there: antialiasing blends in whatever passes close by, and
+    // 4:2:0 chroma one pixel more.
+    constexpr int margin = chromaSpread;
+    const auto visible = [](int f, int x, int y) {
+        for (int v = -margin; v <= margin; ++v)
+            for (int u = -margin; u <= margin; ++u)
+                if (!CommittedFrames::farShaftSilhouette(f).covers(x + u, y + v))
+                    return false;
         return true;
     };
     const RgbImage &first = CommittedFrames::picture(1);
     int compared[2] = {0, 0}; // left view, right view
     for (int y = margin; y < first.height() - margin; ++y)
         for (int x = margin; x < first.width() - margin; ++x) {
-            if (!everywhereVisible(x, y))
-                continue;
-            ++compared[x < first.width() / 2 ? 0 : 1];
-            for (int f = 2; f <= CommittedFrames::count; ++f)
+            int reference = 0;
+            for (int f = 1; f <= CommittedFrames::count; ++f) {
+                if (!visible(f, x, y))
+                    continue;
+                if (reference == 0) {
+                    reference = f;
+                    continue;
+                }
+                ++compared[x < first.width() / 2 ? 0 : 1];
+                const auto *a = CommittedFrames::picture(reference).pixel(x, y);
+                const auto *b = CommittedFrames::picture(f).pixel(x, y);
                 for (int c = 0; c < 3; ++c)
-                    ASSERT_LE(std::abs(first.pixel(x, y)[c] - CommittedFrames::picture(f).pixel(x, y)[c]),
-                              blackTolerance)
-                        << "frame " << f << " at (" << x << ", " << y << ")";
+                    ASSERT_LE(std::abs(a[c] - b[c]), blackTolerance)
+                        << "frames " << reference << " and " << f << " at (" << x << ", " << y
+                        << ")";
+            }
         }
-    // Enough of the shaft shows in both views for the comparison to mean something.
-    EXPECT_GT(compared[0], 300);
-    EXPECT_GT(compared[1], 300);
+    // Enough of the shaft's end shows in both views for the comparison to mean something.
+    EXPECT_GT(compared[0], 1000) << "left view";
+    EXPECT_GT(compared[1], 1000) << "right view";
 }
 
 TEST(FrameSequence, NoTwoFramesAreAlike)
@@ -185,4 +193,87 @@ TEST(FrameSequence, NoTwoFramesAreAlike)
                     ++differing;
             EXPECT_GT(differing, 2000) << "frames " << a << " and " << b;
         }
+}
+
+// What the parts that a viewer sees first look like: found by colour, each in the place where
+// the pictures show it. A part turned away from the light is half as bright in the same hue,
+// so "lit" keeps every shade and drops the antialiased rims, which mix in their neighbours.
+namespace {
+
+constexpr int lit = 110;
+
+bool isWhite(const std::uint8_t *c)
+{
+    return std::min({c[0], c[1], c[2]}) >= lit
+           && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < 20;
+}
+
+bool isCyan(const std::uint8_t *c)
+{
+    return c[0] < 40 && c[1] >= lit && std::abs(c[1] - c[2]) < 20;
+}
+
+int countIn(const RgbImage &picture, Rect r, bool (*hue)(const std::uint8_t *))
+{
+    int n = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            n += hue(picture.pixel(x, y));
+    return n;
+}
+
+bool inAllFrames(int x, int y, bool (*hue)(const std::uint8_t *))
+{
+    for (int f = 1; f <= CommittedFrames::count; ++f)
+        if (!hue(CommittedFrames::picture(f).pixel(x, y)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(FrameFarYoke, FrameOneShowsAWhiteStubAtTheBottom)
+{
+    // Its end lies near (290, 440) of the left view, well below the joint's centre, and a few
+    // pixels further left in the right view, the eye's view from the other side.
+    const RgbImage &first = CommittedFrames::picture(1);
+    EXPECT_GT(countIn(first, {265, 405, 335, 445}, isWhite), 800) << "left view";
+    EXPECT_GT(countIn(first, {755, 405, 825, 445}, isWhite), 800) << "right view";
+}
+
+TEST(FrameFarYoke, SpreadsRoundTheJointInEveryFrame)
+{
+    // Three white tubes a third of a turn apart: white shows in each quarter of the view around
+    // the joint's centre, (265, 280), in every frame.
+    const Rect quarters[]
+        = {{265, 280, 499, 499}, {0, 280, 264, 499}, {0, 0, 264, 279}, {265, 0, 499, 279}};
+    for (int f = 1; f <= CommittedFrames::count; ++f)
+        for (const Rect &q : quarters)
+            EXPECT_GT(countIn(CommittedFrames::picture(f), q, isWhite), 300)
+                << "frame " << f << ", quarter from (" << q.x0 << ", " << q.y0 << ")";
+}
+
+TEST(FrameFarShaft, OnlyItsEndShowsAtTheUpperRight)
+{
+    // What is white in all eight frames, in the left view's upper right half, is the end of
+    // the far shaft, which turns about its own axis; it stays a small patch, not a long bar.
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 280; ++y)
+        for (int x = 265; x < 500; ++x)
+            if (inAllFrames(x, y, isWhite))
+                ++(x >= 330 && x <= 400 && y >= 70 && y <= 160 ? inside : outside);
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(FrameNearShaft, BodyRunsFromTheEndFaceTowardTheCentre)
+{
+    // Cyan in every frame: the shaft, which stands still while the cyan tubes move. Its body
+    // reaches beyond the end face to about (160, 190) of the left view.
+    int reached = 0;
+    for (int y = 170; y < 200; ++y)
+        for (int x = 140; x < 175; ++x)
+            reached += inAllFrames(x, y, isCyan);
+    EXPECT_GT(reached, 300);
 }

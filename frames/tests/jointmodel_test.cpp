@@ -107,9 +107,61 @@ TEST_P(JointSlide, BarRunsRightThroughItsSleeveInEveryPhase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, JointSlide,
-                         testing::Values(Slide{"GuideThroughNearSleeve", "guide", "sleeveA"},
-                                         Slide{"StubThroughFarSleeve", "stub", "sleeveB"}),
+                         testing::Values(Slide{"StubThroughFarSleeve", "stub", "sleeveB"}),
                          slideName);
+
+TEST(JointSlide, GuideEndStaysInsideItsSleeveInEveryPhase)
+{
+    // Sleeve A takes the guide's end: the tip never leaves the sleeve, and the sleeve's outer
+    // end always lies on the guide, below the link.
+    constexpr double inside = 0.02;
+    for (int step = 0; step < 720; ++step) {
+        const JointModel model(step * 0.5 * degree);
+        for (int k = 0; k < 3; ++k) {
+            const Part &guide = model.part(numbered("guide", k));
+            const Part &sleeve = model.part(numbered("sleeveA", k));
+            const Vec3 top = guide.points[0];
+            const Vec3 tip = guide.points[1];
+            const Vec3 inner = sleeve.points[0];
+            const Vec3 outer = sleeve.points[1];
+            ASSERT_LT(distanceToLine(inner, tip, top - tip), exact);
+            ASSERT_LT(distanceToLine(outer, tip, top - tip), exact);
+            const Vec3 along = normalized(outer - inner);
+            const double tipAt = dot(tip - inner, along);
+            ASSERT_GT(tipAt, inside) << "phase step " << step << ", k = " << k;
+            ASSERT_LT(tipAt, norm(outer - inner) - inside)
+                << "phase step " << step << ", k = " << k;
+            const double outerAt = dot(outer - tip, normalized(top - tip));
+            ASSERT_GT(outerAt, inside) << "phase step " << step << ", k = " << k;
+            ASSERT_LT(outerAt, norm(top - tip) - inside) << "phase step " << step << ", k = " << k;
+        }
+    }
+}
+
+TEST(JointCarrier, SleeveAGrowsOutOfSleeveBsSide)
+{
+    // A carrier is one compact piece: the rim of sleeve A's inner end dips into sleeve B, so
+    // no bracket is needed between them. The carrier only translates, so one phase shows it.
+    const JointModel model(FramePhase::ofFrame(1));
+    for (int k = 0; k < 3; ++k) {
+        const Part &a = model.part(numbered("sleeveA", k));
+        const Part &b = model.part(numbered("sleeveB", k));
+        ASSERT_TRUE(model.joined(a.name, b.name));
+        const Vec3 axisA = normalized(a.points[1] - a.points[0]);
+        const Vec3 axisB = normalized(b.points[1] - b.points[0]);
+        const double lengthB = norm(b.points[1] - b.points[0]);
+        // The rim point of A's inner end nearest B's axis.
+        const Vec3 toAxis
+            = b.points[0] + dot(a.points[0] - b.points[0], axisB) * axisB - a.points[0];
+        const Vec3 across = normalized(toAxis - dot(toAxis, axisA) * axisA);
+        const Vec3 rim = a.points[0] + a.radius * across;
+        const double alongB = dot(rim - b.points[0], axisB);
+        const double fromAxis = distanceToLine(rim, b.points[0], axisB);
+        EXPECT_GT(alongB, 0) << k;
+        EXPECT_LT(alongB, lengthB) << k;
+        EXPECT_LT(fromAxis, b.radius - 0.005) << k;
+    }
+}
 
 TEST(JointClearance, PartsNotJoinedNeverTouchOverATurn)
 {

@@ -209,17 +209,67 @@ int main(int argc, char **argv)
         long minFrames;
         Box leaveOut;
     } parts[] = {
-        {"the near shaft's body (cyan in every frame, less the end face)", cyan,
-         {20, 40, 240, 260}, 8, faceAndRim},
+        {"the near shaft's body (cyan in every frame, less the end face)",
+         cyan,
+         {20, 40, 240, 260},
+         8,
+         faceAndRim},
         {"the yellow centre body (yellow in half the frames)", yellow, {180, 180, 360, 380}, 4, {}},
         {"the far shaft's end (white in every frame)", white, {300, 10, 480, 200}, 8, {}},
     };
+    // The far yoke: where its white parts lie around the joint's centre in each frame, and
+    // frame 1's stub at the bottom (the white pixels below y 380).
+    constexpr double centreX = 265;
+    constexpr double centreY = 280;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        Box all;
+        Box low;
+        std::array<long, 12> sectors{}; // 30 degrees each, clockwise from the right
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < viewWidth; ++x)
+                if (white(frames[f].pixel(x, y))) {
+                    all.add(x, y);
+                    if (y > 380)
+                        low.add(x, y);
+                    const double a = std::atan2(y - centreY, x - centreX) * 180 / 3.14159265358979;
+                    ++sectors[size_t(int(a + 360) % 360 / 30)];
+                }
+        std::printf("frame %zu white, left view: x %d-%d, y %d-%d; sectors of 30 degrees with 200+ "
+                    "white pixels:",
+                    f + 1, all.x0, all.x1, all.y0, all.y1);
+        for (size_t i = 0; i < sectors.size(); ++i)
+            if (sectors[i] >= 200)
+                std::printf(" %zu", i * 30);
+        if (low.x1 >= 0)
+            std::printf("; below y 380: x %d-%d, y %d-%d", low.x0, low.x1, low.y0, low.y1);
+        std::printf("\n");
+    }
+
+    // Frame 1's stub at the bottom: its flat end face, evenly lit, found from the middle of the
+    // white pixels below y 400.
+    {
+        Box low;
+        for (int y = 401; y < 500; ++y)
+            for (int x = 0; x < viewWidth; ++x)
+                if (white(first.pixel(x, y)))
+                    low.add(x, y);
+        if (low.x1 >= 0) {
+            const Box face = flatRegion(first, (low.x0 + low.x1) / 2, (low.y0 + low.y1) / 2);
+            std::printf("frame 1's stub at the bottom: end face %d x %d centred (%.0f, %.0f), "
+                        "lowest white pixel at y %d\n",
+                        face.x1 - face.x0 + 1, face.y1 - face.y0 + 1, (face.x0 + face.x1) / 2.0,
+                        (face.y0 + face.y1) / 2.0, low.y1);
+        }
+    }
+
     for (const auto &part : parts) {
-        const std::vector<Pixel> pixels = stillPixels(frames, part.hue, part.area, part.minFrames, part.leaveOut);
+        const std::vector<Pixel> pixels
+            = stillPixels(frames, part.hue, part.area, part.minFrames, part.leaveOut);
         Box where;
         for (const Pixel &q : pixels)
             where.add(q.x, q.y);
-        const auto offset = pixels.size() < 30 ? std::nullopt : offsetBetweenViews(frames, part.hue, pixels);
+        const auto offset
+            = pixels.size() < 30 ? std::nullopt : offsetBetweenViews(frames, part.hue, pixels);
         if (!offset) {
             std::printf("offset between views on %s: not found\n", part.name);
             continue;

@@ -19,39 +19,48 @@ constexpr Vec3 farAxisGuess{0.293, 0.483, 0.825};   // away from the viewer, upp
 // Local coordinates of a body: z along its shaft (away from the centre), azimuth about it.
 // Lengths are in scene units; the shaft radius 0.267 sets the scale.
 constexpr double guideRadius = 0.7;        // distance of guides and stubs from their axis
-constexpr double tipGap = 0.15;            // closest approach of guide and stub tips to their crossing
-constexpr double sleeveHalfLength = 0.1;
-constexpr double sleeveGap = 0.04;         // guide tip to sleeve at the tip's farthest reach
 constexpr double guideAzimuthOffset = 150; // degrees from the tube that carries a guide
-constexpr double nearShaftStart = 1.92;
+constexpr double nearShaftStart = 1.55;
 constexpr double nearShaftEnd = 2.38;
-constexpr double farShaftStart = 2.2;
-constexpr double farShaftEnd = 4.3;
-constexpr double hubHeight = 2.0;          // where the cyan tubes leave the near shaft
-constexpr double farHubHeight = 2.35;      // where the white tubes leave the far shaft
-constexpr double tubeRadius = 0.135;       // cyan yoke: about half the shaft
+constexpr double farShaftStart = 1.7;
+constexpr double farShaftEnd = 3.05;
+constexpr double hubHeight = 1.6;    // where the cyan tubes leave the near shaft
+constexpr double farHubHeight = 1.8; // where the white tubes leave the far shaft
+constexpr double tubeRadius = 0.16;  // cyan yoke: about half the shaft
 constexpr double connectorRadius = 0.22;
 constexpr double connectorLength = 0.2;
 constexpr double linkRadius = 0.07;
-constexpr double farTubeRadius = 0.275;
-constexpr double stubRadius = 0.15;
-constexpr double sleeveARadius = 0.16;
-constexpr double sleeveBRadius = 0.21;
-constexpr double bridgeRadius = 0.06;
-constexpr double bridgeOffset = -0.23;
-constexpr double centreRadius = 0.34;
-constexpr double ringRadius = 0.35;
+constexpr double farTubeRadius = 0.28;
+constexpr double stubRadius = 0.13;
+constexpr double centreRadius = 0.42;
+constexpr double ringRadius = 0.44;
 constexpr double ringTube = 0.035;
 constexpr int curveSegments = 24;
 
-// The carrier slides along a guide by ± guideRadius·tan 30° over a turn.
+// A carrier is two blue sleeves fixed to each other: a short one (B) round the far stub, and a
+// longer one (A) standing out of B's side along the near guide, in which the guide's end slides.
+constexpr double sleeveARadius = 0.11;
+constexpr double sleeveBRadius = 0.215;
+constexpr double sleeveBHalfLength = 0.12;
+constexpr double sleeveBOffset = -0.2; // along the stub from the crossing, toward the viewer
+constexpr double overhang = 0.04;      // of a bar beyond its sleeve, or into it
+constexpr double clearance = 0.015;
+
+constexpr double sin60 = 0.86602540378443865;
+// The carrier slides along guide and stub by ± guideRadius·tan 30° over a turn.
 const double slide = guideRadius * std::tan(30 * degree);
-const double tipHeight = slide + tipGap;                                   // local z of the tips
-const double sleeveCentre = tipGap + 2 * slide + sleeveGap + sleeveHalfLength; // from crossing
-// Guide and stub reach past their sleeve far enough for what holds them to clear it.
-const double guideTop = slide + sleeveCentre + sleeveHalfLength + 0.25;
-const double farSleeveCentre = sleeveCentre;
-const double stubTop = slide + farSleeveCentre + sleeveHalfLength + 0.5;
+// Sleeve A starts as near the crossing as clears the stub, so that its end sinks into B's side.
+const double sleeveAStart = (sleeveARadius + stubRadius + clearance) / sin60;
+// The guide's tip comes no nearer the crossing than this: it stays clear of sleeve B.
+const double tipReach = sleeveAStart + 0.05;
+const double tipHeight = slide + tipReach;                 // local z of the guide's tip
+const double sleeveAEnd = tipReach + 2 * slide + overhang; // from the crossing
+// Where the link comes in: it clears sleeve A wherever the carrier is.
+const double guideTop = slide + sleeveAEnd + sleeveARadius + linkRadius + clearance;
+// The stub runs right through sleeve B wherever the carrier is.
+const double stubTip = -slide + sleeveBOffset - sleeveBHalfLength - overhang;
+const double stubTop
+    = slide + sleeveBOffset + sleeveBHalfLength + farTubeRadius + sleeveBRadius + clearance;
 
 Vec3 radial(double azimuthDegrees)
 {
@@ -179,22 +188,24 @@ void JointModel::addNearBody(double phase)
         // centre, where a connector takes the link.
         const Vec3 out = radial(tubeAzimuth(k));
         const Vec3 t0 = local(out, 0.15, hubHeight);
-        const Vec3 t3 = local(out, 1.25, 0.6);
-        const Vec3 tube2 = local(out, 1.55, 0.45);
+        const Vec3 t3 = local(out, 1.19, 0.665);
+        const Vec3 tube2 = local(out, 1.48, 0.45);
         const Vec3 tangent = normalized(t3 - tube2);
         const Vec3 c1 = t3 + connectorLength * tangent;
-        // The link crosses in front of the centre to the guide, which it enters from above.
+        // The link crosses in front of the centre and comes down into the guide over the
+        // neighbouring tube, where that tube leaves the shaft.
         const Vec3 in = radial(guideAzimuth(k));
+        const Vec3 over = local(radial(guideAzimuth(k) - 32), 0.8, guideTop + 0.58);
         const Vec3 top = local(in, guideRadius, guideTop);
         const Vec3 tip = local(in, guideRadius, tipHeight);
 
         const std::string n = std::to_string(k);
         m_parts.push_back(chain("nearTube" + n, Colour::Cyan,
-                                world(bezier(t0, local(out, 1.1, 1.85), tube2, t3)), tubeRadius));
+                                world(bezier(t0, local(out, 1.1, hubHeight - 0.15), tube2, t3)),
+                                tubeRadius));
         m_parts.push_back(bar("connector" + n, Colour::Red, world(t3), world(c1), connectorRadius));
         m_parts.push_back(chain("link" + n, Colour::Red,
-                                world(bezier(c1, c1 + 0.3 * tangent, top + Vec3{0, 0, 0.2}, top)),
-                                linkRadius));
+                                world(bezier(c1, c1 + 0.41 * tangent, over, top)), linkRadius));
         m_parts.push_back(bar("guide" + n, Colour::Red, world(top), world(tip), linkRadius));
         join("nearShaft", "nearTube" + n);
         join("nearTube" + n, "connector" + n);
@@ -213,15 +224,17 @@ void JointModel::addFarBody(double phase)
     m_parts.push_back(bar("farShaft", Colour::White, world({0, 0, farShaftStart}),
                           world({0, 0, farShaftEnd}), shaftRadius));
     for (int k = 0; k < 3; ++k) {
-        // Built where the mirror image of guide k lies, so stub k always crosses guide k.
+        // Built where the mirror image of guide k lies, so stub k always crosses guide k. The
+        // tube bows out round the far side of the joint and comes back straight into the stub.
         const Vec3 in = radial(guideAzimuth(k));
         const Vec3 top = local(in, guideRadius, stubTop);
-        const Vec3 tip = local(in, guideRadius, tipHeight);
+        const Vec3 tip = local(in, guideRadius, stubTip);
         const std::string n = std::to_string(k);
-        m_parts.push_back(chain("farTube" + n, Colour::White,
-                                world(bezier(local(in, 0.15, farHubHeight), local(in, 0.75, farHubHeight - 0.1),
-                                                local(in, guideRadius + 0.15, stubTop + 0.15), top)),
-                                farTubeRadius));
+        m_parts.push_back(
+            chain("farTube" + n, Colour::White,
+                  world(bezier(local(in, 0.05, farHubHeight), local(in, 0.3, farHubHeight - 0.5),
+                               local(in, guideRadius + 0.7, stubTop + 0.4), top)),
+                  farTubeRadius));
         m_parts.push_back(bar("stub" + n, Colour::White, world(top), world(tip), stubRadius));
         join("farShaft", "farTube" + n);
         join("farTube" + n, "stub" + n);
@@ -235,32 +248,25 @@ void JointModel::addCarriers(double phase)
     const Vec3 u1 = nearAxis();
     const Vec3 u2 = farAxis();
     const Vec3 n = planeNormal();
-    const Vec3 side = normalized(cross(u2, u1));
     for (int k = 0; k < 3; ++k) {
         const auto [onGuide, direction] = guideLine(k, phase);
         const Vec3 q = onGuide - centre();
         const Vec3 p = centre() + q - (dot(q, n) / dot(u1, n)) * u1;
         m_crossing.push_back(p);
 
-        const Vec3 a = p + sleeveCentre * u1;
-        const Vec3 b = p + farSleeveCentre * u2;
-        const Vec3 ha = sleeveHalfLength * u1;
-        const Vec3 hb = sleeveHalfLength * u2;
+        const Vec3 b = p + sleeveBOffset * u2;
+        const Vec3 hb = sleeveBHalfLength * u2;
         const std::string s = std::to_string(k);
-        // Each sleeve shows a yellow disc on the face turned toward the viewer.
-        m_parts.push_back(bar("sleeveA" + s, Colour::Blue, a - ha, a + ha, sleeveARadius));
+        // Sleeve A takes the guide's end from above; sleeve B holds the stub, whose end face
+        // stands out of it toward the viewer. Each shows a yellow disc on its outer face.
+        m_parts.push_back(bar("sleeveA" + s, Colour::Blue, p + sleeveAStart * u1,
+                              p + sleeveAEnd * u1, sleeveARadius));
         m_parts.back().yellowCap = true;
         m_parts.push_back(bar("sleeveB" + s, Colour::Blue, b + hb, b - hb, sleeveBRadius));
         m_parts.back().yellowCap = true;
-        // The bracket that holds the two sleeves runs beside the guide and the stub, bent where
-        // they cross, so it never comes near the centre wherever the carrier is.
-        m_parts.push_back(chain("bridge" + s, Colour::Blue,
-                                {a + bridgeOffset * side, p + bridgeOffset * side, b + bridgeOffset * side},
-                                bridgeRadius));
         join("sleeveA" + s, "guide" + s);
         join("sleeveB" + s, "stub" + s);
-        join("sleeveA" + s, "bridge" + s);
-        join("sleeveB" + s, "bridge" + s);
+        join("sleeveA" + s, "sleeveB" + s);
     }
 }
 
