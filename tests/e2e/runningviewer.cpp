@@ -168,8 +168,7 @@ std::vector<int> RunningViewer::waitForMoves(int &frame, const Ways &ways,
             return moves;
         // Once the moves make a whole way, a frame that stays is the end of them; until then,
         // the joint must move on, however long a busy machine takes.
-        const auto next
-            = waitForChange(frame, whole ? thenStill : std::chrono::milliseconds(pollDeadline));
+        const auto next = waitForChange(frame, whole ? thenStill : pollDeadline);
         if (!next) {
             if (!whole)
                 ADD_FAILURE() << "the joint stopped at frame " << frame << " after moving "

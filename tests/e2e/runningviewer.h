@@ -3,6 +3,7 @@
 #include "childprocess.h"
 #include "framematcher.h"
 #include "virtualdisplay.h"
+#include "waituntil.h"
 
 #include "xtypes.h"
 
@@ -40,15 +41,15 @@ public:
     int waitUntilTurning();
     // Waits until the shown frame differs from `from` and returns the new frame; nothing if it
     // does not change within `timeout`. With a short timeout, it checks that a frame stays.
-    std::optional<int> waitForChange(int from,
-                                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::optional<int> waitForChange(int from, std::chrono::milliseconds timeout = pollDeadline);
 
     // Ways the frames may move: each a list of frames moved at each change, in order.
     using Ways = std::vector<std::vector<int>>;
     // Follows the frame changes from `frame` (which it updates) until the frames moved make one
     // of `ways`, and returns them. With `thenStill`, it goes on until the frame has also stayed
-    // put that long, the moves still making a whole way. Fails the test as soon as the moves
-    // fit no way, or when the joint stops short of every way.
+    // put that long, the moves still making a whole way: a check at the end, never a wait before
+    // a next step, as a viewer held up by a busy machine keeps its frame too. Fails the test as
+    // soon as the moves fit no way, or when the joint stops short of every way.
     std::vector<int> waitForMoves(int &frame, const Ways &ways,
                                   std::chrono::milliseconds thenStill = {});
     // Watches a joint that turns at the fastest speed until nearly all of the last dozen frame

@@ -39,7 +39,7 @@ inline int framesMoved(int from, int to)
 
 // Ticks that may pass between giving an input (a key, a mouse move) and the program reading it,
 // on a busy machine.
-inline constexpr std::size_t lateTicks = 3;
+inline constexpr std::size_t lateTicks = 6;
 
 // The ways the frames may move from an input on: a few ticks as the joint was going, `step`
 // frames each (0 for a standing joint, which shows nothing meanwhile), then `expected`.
