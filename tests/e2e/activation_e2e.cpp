@@ -9,7 +9,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include <X11/Xlib.h>
 
