@@ -3,30 +3,18 @@
 //
 //   kovrel-describe OUT.desc OUT.cpp FRAME1.jpg ... FRAME8.jpg
 
+#include "fileio.h"
 #include "kovreldesign.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::byte> readFile(const char *path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(std::string("cannot read ") + path);
-    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-    std::vector<std::byte> bytes(chars.size());
-    std::transform(chars.begin(), chars.end(), bytes.begin(),
-                   [](char c) { return static_cast<std::byte>(c); });
-    return bytes;
-}
 
 void writeFile(const char *path, const std::string &contents)
 {

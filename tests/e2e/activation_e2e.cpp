@@ -1,15 +1,14 @@
 // The window starts the joint turning when it is first shown, and only then: under a window
 // manager, moving the focus to another window and back leaves a standing joint standing.
 
-#include "waituntil.h"
 #include "viewersession.h"
+#include "waituntil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include <X11/Xlib.h>
 
@@ -62,9 +61,8 @@ TEST(ActivationTest, focusAwayAndBackLeavesAStandingJointStanding)
         });
     };
 
-    viewer.waitForAnyFrame();
-    viewer.key("period");
-    const int frame = viewer.waitUntilSteady(steadyFor);
+    int frame = stopTheJoint(viewer);
+    ASSERT_FALSE(HasFailure());
 
     OtherWindow other(display);
     display.run({"xdotool", "windowactivate", "--sync", std::to_string(other.id())});
@@ -72,18 +70,16 @@ TEST(ActivationTest, focusAwayAndBackLeavesAStandingJointStanding)
     // Typed into the other window, the key must not reach the viewer; watching for that also
     // gives the viewer time to learn that it is no longer active.
     viewer.key("slash");
-    EXPECT_EQ(viewer.watchForChange(frame, steadyFor), std::nullopt)
+    EXPECT_EQ(viewer.waitForChange(frame, steadyFor), std::nullopt)
         << "a key for another window moved the joint";
 
     display.run({"xdotool", "windowactivate", "--sync", std::to_string(viewer.window())});
     ASSERT_TRUE(activeIs(viewer.window())) << "the viewer never became active again";
-    EXPECT_EQ(viewer.watchForChange(frame, steadyFor), std::nullopt)
+    EXPECT_EQ(viewer.waitForChange(frame, steadyFor), std::nullopt)
         << "the joint started turning again";
     // The picture box has the keys again: one step back, and the joint stays there.
     viewer.key("slash");
-    std::vector<int> frames;
-    viewer.waitUntilSteady(steadyFor, &frames);
-    EXPECT_EQ(movesBetween(frame, frames), std::vector<int>{-1});
+    viewer.waitForMoves(frame, {{-1}}, steadyFor);
 }
 
 } // namespace

@@ -36,28 +36,30 @@ protected:
 TEST_P(EndingTest, endsTheProgramWithStatusZero)
 {
     const Row &row = GetParam();
-    viewer.waitForAnyFrame();
     switch (row.before) {
     case Before::turning:
+        viewer.waitUntilTurning();
         break;
     case Before::standing:
-        viewer.key("period");
-        viewer.waitUntilSteady(1500ms);
+        stopTheJoint(viewer);
         break;
-    case Before::manualMode:
+    case Before::manualMode: {
+        int frame = stopTheJoint(viewer);
         viewer.moveMouse(300, 200);
         viewer.click();
-        // A move in manual mode steps the joint and stops it: proof that the click was read,
-        // and time enough that the click cannot pair with what follows.
+        // A move in manual mode steps the standing joint: proof that the click was read.
         viewer.moveMouse(340, 200);
-        viewer.waitUntilSteady(400ms);
+        viewer.waitForMoves(frame, {{1}});
         break;
     }
+    }
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(viewer.process().running());
 
     if (row.ending == Ending::escape) {
         viewer.key("Escape");
     } else {
+        // Away from the click before, so that it cannot pair with the first of these two.
         viewer.moveMouse(600, 300);
         viewer.doubleClick();
     }

@@ -1,12 +1,11 @@
 #include "framematcher.h"
 
 #include "description.h"
+#include "fileio.h"
 #include "picture.h"
 
 #include <algorithm>
 #include <bit>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -24,18 +23,6 @@ constexpr int telling = 24;
 // program draws the decoded frames unscaled, so the match is all but exact.
 constexpr double closeEnough = 6.0;
 constexpr double farEnough = 24.0;
-
-std::vector<std::byte> readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path);
-    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-    std::vector<std::byte> bytes(chars.size());
-    std::transform(chars.begin(), chars.end(), bytes.begin(),
-                   [](char c) { return static_cast<std::byte>(c); });
-    return bytes;
-}
 
 std::array<forms::PictureRef, FrameMatcher::frameCount> storedFrames(const std::string &path)
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(FramesTest, firstTickShowsFrameTwoAndEachLaterTickTheNextFrame)
@@ -11,15 +13,14 @@ TEST(FramesTest, firstTickShowsFrameTwoAndEachLaterTickTheNextFrame)
     ViewerSession session;
     RunningViewer &viewer = session.viewer;
 
-    // Until the first tick the picture box shows no frame at all.
+    // Until the first tick the picture box shows no frame at all. Activation stores frame 1
+    // first and lets waiting events run after each frame, so a tick that comes meanwhile, as it
+    // may on a busy machine, shows frame 1; the first tick after activation shows frame 2, and
+    // each later tick the next frame.
     int frame = viewer.waitForAnyFrame();
-    EXPECT_EQ(frame, 2);
-    for (int ticks = 0; ticks < 4; ++ticks) {
-        const auto next = viewer.waitForChange(frame);
-        ASSERT_TRUE(next) << "the joint stopped at frame " << frame;
-        EXPECT_EQ(framesMoved(frame, *next), 1) << "frame " << frame << " then " << *next;
-        frame = *next;
-    }
+    ASSERT_TRUE(frame == 1 || frame == 2) << "the first frame shown was frame " << frame;
+    const std::size_t ticks = frame == 1 ? 5 : 4;
+    viewer.waitForMoves(frame, {std::vector<int>(ticks, 1)});
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -17,8 +16,6 @@ using namespace std::chrono_literals;
 
 // Three ticks at the start-up interval without a change: the joint stands still.
 constexpr auto steadyFor = 1500ms;
-// Ticks that may pass between typing a key and the program reading it, on a busy machine.
-constexpr std::size_t latePrefix = 3;
 
 enum class Going { stopped, asStarted, forwards, backwards };
 enum class After { staysPut, turnsForwards, turnsBackwards };
@@ -37,38 +34,22 @@ void PrintTo(const Row &row, std::ostream *out)
     *out << row.name;
 }
 
-std::string show(const std::vector<int> &moves)
-{
-    std::string text = "[";
-    for (const int m : moves) {
-        if (text.size() > 1)
-            text += ' ';
-        text += std::to_string(m);
-    }
-    return text + "]";
-}
-
 class KeyTest : public testing::TestWithParam<Row>
 {
 protected:
-    // Brings the joint into `going`, through keys whose effect is checked on the way, and returns
-    // the frame shown then.
+    // Brings the joint into `going`, through keys whose effect is seen before the next key, and
+    // returns the frame shown then.
     int bringInto(Going going)
     {
-        int frame = viewer.waitForAnyFrame();
         if (going == Going::asStarted)
-            return frame;
-        viewer.key("period");
-        frame = viewer.waitUntilSteady(steadyFor);
+            return viewer.waitUntilTurning();
+        int frame = stopTheJoint(viewer);
         if (going == Going::stopped)
             return frame;
-        viewer.key(going == Going::forwards ? "comma" : "minus");
-        const auto next = viewer.waitForChange(frame);
-        EXPECT_TRUE(next) << "the joint did not start turning";
-        if (next) {
-            EXPECT_EQ(framesMoved(frame, *next), going == Going::forwards ? 2 : -2);
-        }
-        return next.value_or(frame);
+        const bool forwards = going == Going::forwards;
+        viewer.key(forwards ? "comma" : "minus");
+        viewer.waitForMoves(frame, {{forwards ? 2 : -2}});
+        return frame;
     }
 
     static int stepWhile(Going going)
@@ -85,20 +66,6 @@ protected:
         return 0;
     }
 
-    // What the frames may do from the key on: a few more ticks as the joint was going (a key
-    // takes a moment to arrive; from a standstill nothing happens meanwhile), then `expected`.
-    static std::vector<std::vector<int>> allowed(Going going, const std::vector<int> &expected)
-    {
-        std::vector<std::vector<int>> ways;
-        const int step = stepWhile(going);
-        for (std::size_t late = 0; late <= (step == 0 ? 0 : latePrefix); ++late) {
-            std::vector<int> way(late, step);
-            way.insert(way.end(), expected.begin(), expected.end());
-            ways.push_back(way);
-        }
-        return ways;
-    }
-
     ViewerSession session;
     RunningViewer &viewer = session.viewer;
 };
@@ -110,39 +77,18 @@ TEST_P(KeyTest, movesTheJointOnTheNextTick)
     ASSERT_FALSE(HasFailure());
     viewer.key(row.key);
 
-    std::vector<int> moves;
     if (row.after == After::staysPut) {
-        std::vector<int> frames;
-        viewer.waitUntilSteady(steadyFor, &frames);
-        moves = movesBetween(frame, frames);
+        // The key's move, if it has one, and then a standstill. A joint that stands shows nothing
+        // more, so the standstill is checked last, once the moves are seen.
         std::vector<int> expected;
         if (row.firstMove != 0)
             expected.push_back(row.firstMove);
-        const auto ways = allowed(row.going, expected);
-        EXPECT_NE(std::find(ways.begin(), ways.end(), moves), ways.end())
-            << "frames moved " << show(moves) << " from frame " << frame << ", expected "
-            << show(expected) << " and then a standstill";
+        viewer.waitForMoves(frame, afterLateTicks(stepWhile(row.going), expected), steadyFor);
         return;
     }
-
     // Turning: the first move, then two ticks one frame each in the new direction.
     const int step = row.after == After::turnsForwards ? 1 : -1;
-    const std::vector<int> expected{row.firstMove, step, step};
-    const auto ways = allowed(row.going, expected);
-    const auto fitsSoFar = [&] {
-        for (const auto &way : ways)
-            if (way.size() >= moves.size() && std::equal(moves.begin(), moves.end(), way.begin()))
-                return true;
-        return false;
-    };
-    while (std::find(ways.begin(), ways.end(), moves) == ways.end()) {
-        const auto next = viewer.waitForChange(frame);
-        ASSERT_TRUE(next) << "the joint stopped after moving " << show(moves);
-        moves.push_back(framesMoved(frame, *next));
-        frame = *next;
-        ASSERT_TRUE(fitsSoFar()) << "frames moved " << show(moves) << ", expected "
-                                 << show(expected);
-    }
+    viewer.waitForMoves(frame, afterLateTicks(stepWhile(row.going), {row.firstMove, step, step}));
 }
 
 const Row rows[] = {
@@ -192,13 +138,12 @@ TEST(OtherKeysTest, leaveAStandingJointStanding)
 {
     ViewerSession session;
     RunningViewer &viewer = session.viewer;
-    viewer.waitForAnyFrame();
-    viewer.key("period");
-    const int frame = viewer.waitUntilSteady(steadyFor);
+    const int frame = stopTheJoint(viewer);
+    ASSERT_FALSE(testing::Test::HasFailure());
     for (const char *key : {"a", "A", "1", "space", "Return", "Tab", "equal", "underscore", "less",
                             "KP_5", "BackSpace", "F1", "Right"})
         viewer.key(key);
-    EXPECT_EQ(viewer.watchForChange(frame, steadyFor), std::nullopt);
+    EXPECT_EQ(viewer.waitForChange(frame, steadyFor), std::nullopt);
     // The keys above were read and ignored, not stuck: a command after them still works.
     viewer.key("slash");
     EXPECT_EQ(viewer.waitForChange(frame), (frame + 6) % 8 + 1);

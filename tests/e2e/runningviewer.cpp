@@ -1,10 +1,13 @@
 #include "runningviewer.h"
 
-#include "waituntil.h"
 #include "viewersession.h"
+#include "waituntil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,12 +27,6 @@ struct ImageDeleter
 {
     void operator()(XImage *image) const { XDestroyImage(image); }
 };
-
-std::chrono::milliseconds since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
-                                                                 - start);
-}
 
 } // namespace
 
@@ -131,6 +128,16 @@ int RunningViewer::waitForAnyFrame()
     return *frame;
 }
 
+int RunningViewer::waitUntilTurning()
+{
+    std::optional<int> frame;
+    if (!waitUntil([&] { return (frame = shownFrame()).has_value() && *frame != 1; })) {
+        ADD_FAILURE() << "the joint never started turning";
+        return 1;
+    }
+    return *frame;
+}
+
 std::optional<int> RunningViewer::waitForChange(int from, std::chrono::milliseconds timeout)
 {
     std::optional<int> frame;
@@ -138,57 +145,84 @@ std::optional<int> RunningViewer::waitForChange(int from, std::chrono::milliseco
     return frame && *frame != from ? frame : std::nullopt;
 }
 
-std::vector<int> RunningViewer::closelyWatchedMoves(int &frame, int count,
-                                                   std::chrono::milliseconds timeout)
+std::vector<int> RunningViewer::waitForMoves(int &frame, const Ways &ways,
+                                             std::chrono::milliseconds thenStill)
+{
+    std::vector<int> moves;
+    const auto fits = [&](bool whole) {
+        return std::any_of(ways.begin(), ways.end(), [&](const std::vector<int> &way) {
+            return whole ? way == moves
+                         : way.size() >= moves.size()
+                               && std::equal(moves.begin(), moves.end(), way.begin());
+        });
+    };
+    const auto text = [](const std::vector<int> &list) {
+        std::string out = "[";
+        for (const int m : list)
+            out += (out.size() > 1 ? " " : "") + std::to_string(m);
+        return out + "]";
+    };
+    for (;;) {
+        const bool whole = fits(true);
+        if (whole && thenStill.count() == 0)
+            return moves;
+        // Once the moves make a whole way, a frame that stays is the end of them; until then,
+        // the joint must move on, however long a busy machine takes.
+        const auto next = waitForChange(frame, whole ? thenStill : pollDeadline);
+        if (!next) {
+            if (!whole)
+                ADD_FAILURE() << "the joint stopped at frame " << frame << " after moving "
+                              << text(moves);
+            return moves;
+        }
+        moves.push_back(framesMoved(frame, *next));
+        frame = *next;
+        if (!fits(false)) {
+            std::string expected;
+            for (const auto &way : ways)
+                expected += " " + text(way);
+            ADD_FAILURE() << "frames moved " << text(moves) << " up to frame " << frame
+                          << "; expected one of" << expected;
+            return moves;
+        }
+    }
+}
+
+bool RunningViewer::waitForFastTurning(int &frame, int direction, std::chrono::milliseconds timeout)
 {
     // Ticks at the fastest speed are a screen refresh apart (16.7 ms at 60 Hz), and one that runs
     // late is followed by the next on the beat, so two can come closer than that; but not three
     // within this.
     constexpr auto close = std::chrono::milliseconds(12);
+    constexpr std::size_t judged = 12;
     using clock = std::chrono::steady_clock;
-    std::vector<int> moves;
+    // The direction of each of the last changes seen by close looks: a change of one or two
+    // frames tells it; a bigger one, which only a look held up can see, tells none (0).
+    std::deque<int> recent;
     const auto end = clock::now() + timeout;
     auto lookStarted = clock::now();
     std::optional<int> seen = shownFrame();
-    while (static_cast<int>(moves.size()) < count && clock::now() < end) {
+    bool turning = false;
+    while (!turning && clock::now() < end) {
         const auto previousLookStarted = lookStarted;
         lookStarted = clock::now();
         const std::optional<int> now = shownFrame();
         const bool closeLooks = clock::now() - previousLookStarted < close;
-        if (now && seen && *now != *seen && closeLooks)
-            moves.push_back(framesMoved(*seen, *now));
+        if (now && seen && *now != *seen && closeLooks) {
+            const int moved = framesMoved(*seen, *now);
+            recent.push_back(std::abs(moved) <= 2 ? (moved > 0 ? 1 : -1) : 0);
+            if (recent.size() > judged)
+                recent.pop_front();
+        }
         if (now)
             seen = now;
+        const auto with = std::count(recent.begin(), recent.end(), direction);
+        const auto against = std::count(recent.begin(), recent.end(), -direction);
+        turning = recent.size() == judged && with >= 3 * against + 3;
     }
     if (seen)
         frame = *seen;
-    return moves;
-}
-
-int RunningViewer::waitUntilSteady(std::chrono::milliseconds quiet, std::vector<int> *changes)
-{
-    int frame = waitForAnyFrame();
-    if (changes)
-        changes->push_back(frame);
-    auto since_change = std::chrono::steady_clock::now();
-    const bool steady = waitUntil([&] {
-        const auto now = shownFrame();
-        if (now && *now != frame) {
-            frame = *now;
-            since_change = std::chrono::steady_clock::now();
-            if (changes)
-                changes->push_back(frame);
-        }
-        return since(since_change) >= quiet;
-    });
-    if (!steady)
-        ADD_FAILURE() << "the shown frame never stayed put";
-    return frame;
-}
-
-std::optional<int> RunningViewer::watchForChange(int frame, std::chrono::milliseconds duration)
-{
-    return waitForChange(frame, duration);
+    return turning;
 }
 
 void RunningViewer::key(const std::string &keysym)

@@ -26,6 +26,7 @@ public:
     RunningViewer viewer;
 };
 
+#include <cstddef>
 #include <vector>
 
 // How many frames the joint moved from frame `from` to frame `to`, forwards positive, taken the
@@ -36,15 +37,30 @@ inline int framesMoved(int from, int to)
     return forward > 4 ? forward - 8 : forward;
 }
 
-// The frames moved at each change in `frames` (frames shown one after another, repeats
-// allowed), starting from frame `from`.
-inline std::vector<int> movesBetween(int from, const std::vector<int> &frames)
+// Ticks that may pass between giving an input (a key, a mouse move) and the program reading it,
+// on a busy machine.
+inline constexpr std::size_t lateTicks = 6;
+
+// The ways the frames may move from an input on: a few ticks as the joint was going, `step`
+// frames each (0 for a standing joint, which shows nothing meanwhile), then `expected`.
+inline RunningViewer::Ways afterLateTicks(int step, const std::vector<int> &expected)
 {
-    std::vector<int> moves;
-    for (const int f : frames) {
-        if (f != from)
-            moves.push_back(framesMoved(from, f));
-        from = f;
+    RunningViewer::Ways ways;
+    for (std::size_t late = 0; late <= (step == 0 ? 0 : lateTicks); ++late) {
+        std::vector<int> way(late, step);
+        way.insert(way.end(), expected.begin(), expected.end());
+        ways.push_back(way);
     }
-    return moves;
+    return ways;
+}
+
+// Waits until the joint turns as the program starts it, then stops it with "/", which steps
+// such a joint one frame back (no tick of its own does that) and leaves it standing; returns the
+// frame where it stands.
+inline int stopTheJoint(RunningViewer &viewer)
+{
+    int frame = viewer.waitUntilTurning();
+    viewer.key("slash");
+    viewer.waitForMoves(frame, afterLateTicks(1, {-1}));
+    return frame;
 }

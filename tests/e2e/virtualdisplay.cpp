@@ -108,22 +108,26 @@ VirtualDisplay::VirtualDisplay(WindowManager manager)
             throw std::runtime_error("openbox did not take over the screen");
         // openbox announces itself before it is ready for windows, and a window mapped too soon
         // stays unmapped and unmanaged for good. So windows of the harness's own go first, a
-        // fresh one each time, until openbox takes one on.
+        // fresh one every little while, until openbox takes one on; earlier ones stay mapped, as
+        // a busy openbox may take one on late.
         const auto manages = [&](Window window) {
             const auto clients = cardinalProperty(root, "_NET_CLIENT_LIST");
             return std::find(clients.begin(), clients.end(), static_cast<long>(window))
                    != clients.end();
         };
+        std::vector<Window> probes;
         bool ready = false;
         const auto deadline = std::chrono::steady_clock::now() + pollDeadline;
         while (!ready && std::chrono::steady_clock::now() < deadline) {
-            const Window probe = XCreateSimpleWindow(m_x, root, 0, 0, 10, 10, 0, 0, 0);
-            XMapWindow(m_x, probe);
+            probes.push_back(XCreateSimpleWindow(m_x, root, 0, 0, 10, 10, 0, 0, 0));
+            XMapWindow(m_x, probes.back());
             XFlush(m_x);
-            ready = waitUntil([&] { return manages(probe); }, std::chrono::milliseconds(250));
-            XDestroyWindow(m_x, probe);
-            XFlush(m_x);
+            ready = waitUntil([&] { return std::any_of(probes.begin(), probes.end(), manages); },
+                              std::chrono::milliseconds(250));
         }
+        for (const Window probe : probes)
+            XDestroyWindow(m_x, probe);
+        XFlush(m_x);
         if (!ready)
             throw std::runtime_error("openbox did not take on a window");
     }

@@ -5,7 +5,7 @@
 
 // Deadlines are generous: the tests must hold on a loaded machine, and they only cost time when
 // something is wrong.
-inline constexpr std::chrono::milliseconds pollDeadline{10000};
+inline constexpr std::chrono::milliseconds pollDeadline{20000};
 inline constexpr std::chrono::milliseconds pollEvery{5};
 
 // Asks `done` every few milliseconds until it holds or `timeout` has passed; true if it held.

@@ -1,13 +1,12 @@
 // The window as the window system sees it: title, decorations, fixed size and place, on a bare
 // X server and under a window manager.
 
-#include "waituntil.h"
 #include "viewersession.h"
+#include "waituntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -106,12 +105,10 @@ TEST_P(WindowTest, windowIsCentredOnTheScreenFrameAndAll)
     const int top = (VirtualDisplay::screenHeight - outerHeight) / 2 + static_cast<int>(frame[2]);
     // The window may be moved into place once its frame is known.
     RunningViewer::Geometry at{};
-    const bool centred = waitUntil(
-        [&] {
-            at = session.viewer.geometry();
-            return std::abs(at.x - left) <= 1 && std::abs(at.y - top) <= 1;
-        },
-        std::chrono::seconds(3));
+    const bool centred = waitUntil([&] {
+        at = session.viewer.geometry();
+        return std::abs(at.x - left) <= 1 && std::abs(at.y - top) <= 1;
+    });
     EXPECT_TRUE(centred) << "inner area at " << at.x << ", " << at.y << " instead of " << left
                          << ", " << top << " inside a frame of " << frame[0] << " + " << frame[1]
                          << " by " << frame[2] << " + " << frame[3];

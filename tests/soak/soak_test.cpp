@@ -60,7 +60,7 @@ void expectSound(const Kovrel &window, long event)
 {
     const RunningState &s = window.runningState();
     ASSERT_TRUE(isSound(s)) << "event " << event;
-    ASSERT_TRUE(s.n >= -2 && s.n <= 3 && s.n != -3) << "event " << event << ": n " << s.n;
+    ASSERT_TRUE(s.n >= -2 && s.n <= 3) << "event " << event << ": n " << s.n;
     ASSERT_TRUE(s.nm == 0 || s.nm == 1) << "event " << event;
     ASSERT_EQ(s.v1, 7);
     ASSERT_EQ(s.v2, 8);
