@@ -37,13 +37,13 @@ int start(std::span<const std::byte> description, const WindowFactory &makeWindo
     char *argv[] = {name, nullptr};
     std::optional<QApplication> app;
     std::unique_ptr<Form> window;
+    std::optional<ControlDescription> read;
+    try {
+        read = readDescription(description);
+    } catch (const std::exception &error) {
+        cannotBuild(error);
+    }
     {
-        std::optional<ControlDescription> read;
-        try {
-            read = readDescription(description);
-        } catch (const std::exception &error) {
-            cannotBuild(error);
-        }
         // Decoding the pictures takes about as long as Qt takes to start: do both at once.
         PictureDecoding pictures(*read);
         if (!QCoreApplication::instance())
@@ -54,10 +54,12 @@ int start(std::span<const std::byte> description, const WindowFactory &makeWindo
             cannotBuild(error);
         }
     }
-    // The description's copy of the pictures is gone now that they are decoded: give the heap
-    // that it leaves free back to the system rather than keep it for the whole run.
-    malloc_trim(0);
     window->start();
+    // The description's copy of the pictures is not needed now that they are decoded: free it,
+    // and give the heap that it leaves free back to the system rather than keep it for the whole
+    // run. Both once the window is on its way to the screen, not before.
+    read.reset();
+    malloc_trim(0);
     return QApplication::exec();
 }
 
