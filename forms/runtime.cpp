@@ -9,8 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <malloc.h>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace forms {
 
@@ -35,24 +38,26 @@ int start(std::span<const std::byte> description, const WindowFactory &makeWindo
     int argc = 1;
     char name[] = "kovrel";
     char *argv[] = {name, nullptr};
+    // Reading and checking the description (which copies every picture's stream out of it),
+    // then decoding its pictures, take about as long as Qt takes to start: they run on other
+    // threads meanwhile. A description that cannot be read still ends the program before any
+    // window shows.
+    auto reading = std::async(std::launch::async, [description] {
+        auto read = std::make_unique<const ControlDescription>(readDescription(description));
+        PictureDecoding pictures(*read);
+        return std::pair(std::move(read), std::move(pictures));
+    });
     std::optional<QApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    std::unique_ptr<const ControlDescription> read;
     std::unique_ptr<Form> window;
-    std::optional<ControlDescription> read;
     try {
-        read = readDescription(description);
+        auto [stored, pictures] = reading.get();
+        read = std::move(stored);
+        window = makeWindow(*read, std::move(pictures));
     } catch (const std::exception &error) {
         cannotBuild(error);
-    }
-    {
-        // Decoding the pictures takes about as long as Qt takes to start: do both at once.
-        PictureDecoding pictures(*read);
-        if (!QCoreApplication::instance())
-            app.emplace(argc, argv);
-        try {
-            window = makeWindow(*read, std::move(pictures));
-        } catch (const std::exception &error) {
-            cannotBuild(error);
-        }
     }
     window->start();
     // The description's copy of the pictures is not needed now that they are decoded: free it,
