@@ -3,7 +3,9 @@
 #   start-up  fork/exec until the window is mapped (its frames are decoded before it is shown),
 #             beside an empty Qt Widgets window of the same size and feh showing frame 1, and
 #             two windows on Qt Gui alone (empty; shown after the eight frames decode) that
-#             bound what any Qt-based viewer could do;
+#             bound what any Qt-based viewer could do, and the viewer's own floor on Qt Widgets
+#             (the eight frames read and decoded while QApplication starts, then an empty
+#             window);
 #   memory    VmRSS 1.5 s after the map, beside the empty Qt window;
 #   CPU       share of one core while the joint turns every 500 ms and at full speed (after a
 #             mouse move over the picture), from the time the kernel charged to the process;
@@ -20,9 +22,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rounds=${ROUNDS:-5}
 build=$(cd "$here" && realpath "${BUILD:-build/release}")
 frame="$here/frames/frame1.jpg"
+frames=("$here"/frames/frame{1..8}.jpg)
 kovrel="$build/viewer/kovrel"
 empty="$build/bench/kovrel-bench-empty"
 gui="$build/bench/kovrel-bench-gui"
+floor="$build/bench/kovrel-bench-floor"
 observed="$build/bench/kovrel-bench-observed"
 maptime="$build/bench/kovrel-bench-maptime"
 tick="$build/bench/kovrel-bench-tick"
@@ -30,16 +34,17 @@ kovrelTitle="$(printf '%18s' '')Kovrel CVJ"
 emptyTitle="Kovrel bench empty window"
 guiTitle="Kovrel bench gui window, empty"
 guiDecodeTitle="Kovrel bench gui window, frames decoded"
+floorTitle="Kovrel bench floor window"
 slowSeconds=${SLOW_SECONDS:-8}
 fastSeconds=${FAST_SECONDS:-5}
 countSeconds=${COUNT_SECONDS:-12} # at 60 ticks a second, over 600 ticks
 settle=1.5                        # after the map, before memory and CPU are read
 gap=${GAP:-1}                     # between one program's end and the next one's start
 
-for program in "$kovrel" "$empty" "$gui" "$observed" "$maptime" "$tick"; do
+for program in "$kovrel" "$empty" "$gui" "$floor" "$observed" "$maptime" "$tick"; do
     [ -x "$program" ] || { echo "missing $program: build with 'make bench'" >&2; exit 1; }
 done
-[ -r "$frame" ] || { echo "missing $frame" >&2; exit 1; }
+for f in "${frames[@]}"; do [ -r "$f" ] || { echo "missing $f" >&2; exit 1; }; done
 
 work=$(mktemp -d)
 xvfb=
@@ -130,6 +135,7 @@ launch "$emptyTitle" "$empty"; stop "$pid"
 launch feh feh "$frame"; stop "$pid"
 launch "$guiTitle" "$gui"; stop "$pid"
 launch "$guiDecodeTitle" "$gui" decode; stop "$pid"
+launch "$floorTitle" "$floor" "${frames[@]}"; stop "$pid"
 launch "$kovrelTitle" "$kovrel"; stop "$pid"
 
 for round in $(seq "$rounds"); do
@@ -152,6 +158,10 @@ for round in $(seq "$rounds"); do
 
     launch "$guiDecodeTitle" "$gui" decode
     record guiDecodeMap "$mapMs"
+    stop "$pid"
+
+    launch "$floorTitle" "$floor" "${frames[@]}"
+    record floorMap "$mapMs"
     stop "$pid"
 
     launch "$kovrelTitle" "$kovrel"
@@ -194,7 +204,7 @@ tickNs() {
 }
 
 kovrelMap=$(median kovrelMap); emptyMap=$(median emptyMap); fehMap=$(median fehMap)
-guiMap=$(median guiMap); guiDecodeMap=$(median guiDecodeMap)
+guiMap=$(median guiMap); guiDecodeMap=$(median guiDecodeMap); floorMap=$(median floorMap)
 kovrelRss=$(median kovrelRss); emptyRss=$(median emptyRss)
 slowCpu=$(median slowCpu); fastCpu=$(median fastCpu)
 tickRate=$(median tickRate); paintRate=$(median paintRate); ticks=$(median ticks)
@@ -216,6 +226,7 @@ and $loadAfter after, Xvfb 1280x1024x24 (refresh ${refreshHz} Hz as Qt sees it),
 |---|---|---|---|---|---|
 | exec to window mapped, ms | $kovrelMap | feh frame1.jpg $fehMap | $(awk -v a="$kovrelMap" -v b="$fehMap" 'BEGIN { printf "%.2f x", a / b }') | <= 1.0 x feh | $(verdict "$kovrelMap <= $fehMap") |
 | exec to window mapped, ms | $kovrelMap | empty Qt Widgets window $emptyMap | $(awk -v a="$kovrelMap" -v b="$emptyMap" 'BEGIN { printf "%.2f x", a / b }') | | |
+| exec to window mapped, ms | $kovrelMap | Qt Widgets floor: eight frames decoded, empty window $floorMap | $(awk -v a="$kovrelMap" -v b="$floorMap" 'BEGIN { printf "%.3f x", a / b }') | <= 1.05 x floor | $(verdict "$kovrelMap <= 1.05 * $floorMap") |
 | exec to window mapped, ms: any Qt window, empty | | Qt Gui window $guiMap | $(awk -v a="$guiMap" -v b="$fehMap" 'BEGIN { printf "%.2f x feh", a / b }') | | |
 | exec to window mapped, ms: any Qt window, after the eight frames decode | | Qt Gui window $guiDecodeMap | $(awk -v a="$guiDecodeMap" -v b="$fehMap" 'BEGIN { printf "%.2f x feh", a / b }') | | |
 | VmRSS after activation, MiB | $(awk -v k="$kovrelRss" 'BEGIN { printf "%.1f", k / 1024 }') | empty Qt window $(awk -v k="$emptyRss" 'BEGIN { printf "%.1f", k / 1024 }') | +$(awk -v a="$kovrelRss" -v b="$emptyRss" 'BEGIN { printf "%.1f", (a - b) / 1024 }') MiB | <= +17 MiB | $(verdict "$kovrelRss - $emptyRss <= 17 * 1024") |

@@ -130,7 +130,21 @@ void Form::start()
     centre();
     m_centreWhenFramed = true;
     setX11FrameHints(*this, m_frameHints);
+    // Qt shows a window's controls before it asks the X server to map the window, and the first
+    // control shown starts Qt's accessibility bridge, which waits for the session bus to answer
+    // twice: that would hold up the map by a millisecond or more. Shown just after the
+    // window, the controls start it once the map is on its way, as a window without controls
+    // does. Nothing is painted before the event loop runs, so the first paint is the same.
+    std::vector<QWidget *> controls;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(this)) {
+            controls.push_back(child);
+            child->hide();
+        }
+    }
     show();
+    for (QWidget *control : controls)
+        control->show();
     activateWindow();
     if (m_firstInTabOrder)
         m_firstInTabOrder->setFocus(Qt::ActiveWindowFocusReason);

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <malloc.h>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -36,9 +39,9 @@ std::string programName;
     stop(std::string("cannot build the window from its description: ") + error.what(), 2);
 }
 
-// Once the window is built the description is done with: drop its pages (about 1.2 MiB of JPEG
-// streams) and give the heap that the decoding left free back to the system, rather than keep
-// them for the whole run.
+// Drops the description's pages (about 1.2 MiB of JPEG streams in the executable's read-only
+// data, reloaded from the file should anything touch them again) and gives the heap that reading
+// and decoding left free back to the system, rather than keep them for the whole run.
 void releaseStartUpMemory(std::span<const std::byte> description)
 {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -59,29 +62,34 @@ int start(std::string_view program, std::span<const std::byte> description,
     int argc = 1;
     std::string name(program);
     char *argv[] = {name.data(), nullptr};
-    std::optional<QApplication> app;
-    std::unique_ptr<Form> window;
-    {
-        std::optional<ControlDescription> read;
-        try {
-            read = readDescription(description);
-        } catch (const std::exception &error) {
-            cannotBuild(error);
-        }
-        // Decoding the pictures takes about as long as Qt takes to start: do both at once.
+    // Reading and checking the description (which copies every picture's stream out of it),
+    // then decoding its pictures, take about as long as Qt takes to start: they run on other
+    // threads meanwhile. A description that cannot be read still ends the program before any
+    // window shows.
+    auto reading = std::async(std::launch::async, [description] {
+        auto read = std::make_unique<const ControlDescription>(readDescription(description));
         PictureDecoding pictures(*read);
-        if (!QCoreApplication::instance()) {
-            const PlatformStartWatch watch([] { stop("cannot open " + displayTried(), 3); });
-            app.emplace(argc, argv);
-        }
-        try {
-            window = makeWindow(*read, std::move(pictures));
-        } catch (const std::exception &error) {
-            cannotBuild(error);
-        }
+        return std::pair(std::move(read), std::move(pictures));
+    });
+    std::optional<QApplication> app;
+    if (!QCoreApplication::instance()) {
+        const PlatformStartWatch watch([] { stop("cannot open " + displayTried(), 3); });
+        app.emplace(argc, argv);
     }
-    releaseStartUpMemory(description);
+    std::unique_ptr<const ControlDescription> read;
+    std::unique_ptr<Form> window;
+    try {
+        auto [stored, pictures] = reading.get();
+        read = std::move(stored);
+        window = makeWindow(*read, std::move(pictures));
+    } catch (const std::exception &error) {
+        cannotBuild(error);
+    }
     window->start();
+    // Once the window is on its way to the screen, not before: the description and the run time's
+    // copy of it are done with.
+    read.reset();
+    releaseStartUpMemory(description);
     return QApplication::exec();
 }
 

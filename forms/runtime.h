@@ -24,7 +24,7 @@ using WindowFactory =
 // loop. `program` names the program at the head of every message that the run time writes. A
 // description that cannot be read or built ends the program with a message naming the fault and
 // exit status 2, before any window shows; so does a display that cannot be opened, with status 3.
-// The run time owns `description` from the call on: once it has built the window from it, it drops
+// The run time owns `description` from the call on: once the window is built and shown, it drops
 // its pages from memory, so the caller must not read it again. (Pages of the program's read-only
 // data would be read back from the executable, pages of the heap would read as zeros.)
 int start(std::string_view program, std::span<const std::byte> description,

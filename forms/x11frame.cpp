@@ -54,13 +54,16 @@ void setX11FrameHints(QWidget &window, const FrameHints &hints)
     const std::array<std::uint32_t, 5> value{hintFunctions | hintDecorations, functions,
                                              decorations, 0, 0};
 
+    // The property's name is sent before the native window is made: making it waits on the X
+    // server more than once, so the answer is back by the time it is read, not a round trip of
+    // its own.
     const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    const xcb_intern_atom_cookie_t request = xcb_intern_atom(connection, 0, sizeof name - 1, name);
+    const auto native = static_cast<xcb_window_t>(window.winId());
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(connection, request, nullptr);
     if (!atom)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window.winId()), atom->atom, atom->atom, 32,
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, native, atom->atom, atom->atom, 32,
                         static_cast<std::uint32_t>(value.size()), value.data());
     xcb_flush(connection);
     std::free(atom);
