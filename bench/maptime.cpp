@@ -41,8 +41,8 @@ std::optional<std::string> windowTitle(Display *display, Window window)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format,
-                           &count, &after, &data)
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data)
             == Success
         && data) {
         std::string title(reinterpret_cast<const char *>(data), count);
@@ -135,15 +135,14 @@ int main(int argc, char **argv)
             if (!title || title->rfind(prefix, 0) != 0)
                 continue;
             const std::chrono::duration<double, std::milli> took = mapped - started;
-            std::printf("%d %lu %.3f\n", static_cast<int>(child), event.xmap.window,
-                        took.count());
+            std::printf("%d %lu %.3f\n", static_cast<int>(child), event.xmap.window, took.count());
             XCloseDisplay(display);
             return 0;
         }
         if (waitpid(child, nullptr, WNOHANG) == child)
             giveUp(0, "the program ended before its window mapped");
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
-                                                                                - Clock::now());
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             giveUp(child, "no window with that title mapped within 30 seconds");
         // Wake at least every 100 ms to notice a program that ended.

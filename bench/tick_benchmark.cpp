@@ -3,9 +3,9 @@
 // reference. One more case paints, on Qt's offscreen platform, to show what painting adds.
 #include "description.h"
 #include "embeddeddescription.h"
+#include "image.h"
 #include "kovrel.h"
 #include "picture.h"
-#include "image.h"
 #include "picturebox.h"
 #include "steppingrules.h"
 #include "timer.h"

@@ -34,7 +34,9 @@ static_assert(std::endian::native == std::endian::little, "the description is li
 class Reader
 {
 public:
-    explicit Reader(std::span<const std::byte> bytes) : m_bytes(bytes) {}
+    explicit Reader(std::span<const std::byte> bytes)
+        : m_bytes(bytes)
+    {}
 
     std::size_t offset() const { return m_pos; }
     std::size_t remaining() const { return m_bytes.size() - m_pos; }
@@ -47,8 +49,8 @@ public:
     void need(std::size_t count, const char *what) const
     {
         if (remaining() < count)
-            fail(std::string("truncated: ") + what + " needs " + std::to_string(count)
-                 + " bytes, " + std::to_string(remaining()) + " remain");
+            fail(std::string("truncated: ") + what + " needs " + std::to_string(count) + " bytes, "
+                 + std::to_string(remaining()) + " remain");
     }
     std::span<const std::byte> take(std::size_t count, const char *what)
     {
@@ -81,7 +83,10 @@ class Writer
 public:
     std::vector<std::byte> bytes;
 
-    void put(std::span<const std::byte> data) { bytes.insert(bytes.end(), data.begin(), data.end()); }
+    void put(std::span<const std::byte> data)
+    {
+        bytes.insert(bytes.end(), data.begin(), data.end());
+    }
     template<class T>
     void number(T value)
     {
@@ -93,7 +98,10 @@ public:
 };
 
 // Property values, one form each.
-void readValue(Reader &r, std::uint8_t &v) { v = r.byte("a byte property"); }
+void readValue(Reader &r, std::uint8_t &v)
+{
+    v = r.byte("a byte property");
+}
 void readValue(Reader &r, bool &v)
 {
     const std::uint8_t raw = r.byte("a true/false property");
@@ -101,8 +109,14 @@ void readValue(Reader &r, bool &v)
         r.fail("a true/false property holds " + std::to_string(raw));
     v = raw == 1;
 }
-void readValue(Reader &r, std::int16_t &v) { v = r.number<std::int16_t>("a 16-bit property"); }
-void readValue(Reader &r, std::int32_t &v) { v = r.number<std::int32_t>("a 32-bit property"); }
+void readValue(Reader &r, std::int16_t &v)
+{
+    v = r.number<std::int16_t>("a 16-bit property");
+}
+void readValue(Reader &r, std::int32_t &v)
+{
+    v = r.number<std::int32_t>("a 32-bit property");
+}
 void readValue(Reader &r, std::string &v)
 {
     const auto length = r.number<std::uint16_t>("a text length");
@@ -134,10 +148,22 @@ void readValue(Reader &r, Scale &v)
         r.fail("a scale has zero width or height");
 }
 
-void writeValue(Writer &w, std::uint8_t v) { w.byte(v); }
-void writeValue(Writer &w, bool v) { w.byte(v ? 1 : 0); }
-void writeValue(Writer &w, std::int16_t v) { w.number(v); }
-void writeValue(Writer &w, std::int32_t v) { w.number(v); }
+void writeValue(Writer &w, std::uint8_t v)
+{
+    w.byte(v);
+}
+void writeValue(Writer &w, bool v)
+{
+    w.byte(v ? 1 : 0);
+}
+void writeValue(Writer &w, std::int16_t v)
+{
+    w.number(v);
+}
+void writeValue(Writer &w, std::int32_t v)
+{
+    w.number(v);
+}
 void writeValue(Writer &w, const std::string &v)
 {
     w.number(static_cast<std::uint16_t>(v.size()));
@@ -221,7 +247,9 @@ constexpr PropertyCodec property(ControlType type, std::uint8_t code)
                 readValue(r, value);
                 c.*Member = value;
             },
-            [](Writer &w, const ControlDescription &c) { writeValue(w, *(c.*Member)); }};
+            [](Writer &w, const ControlDescription &c) {
+                writeValue(w, *(c.*Member));
+            }};
 }
 
 using CD = ControlDescription;
@@ -371,15 +399,16 @@ void checkNames(const ControlDescription &window)
 
     auto visit = [&](auto &self, const ControlDescription &container) -> void {
         for (const auto &c : container.controls) {
-            const auto [it, fresh] = names.try_emplace(c.name, Seen{c.number, c.arrayIndex.has_value()});
+            const auto [it, fresh]
+                = names.try_emplace(c.name, Seen{c.number, c.arrayIndex.has_value()});
             if (!fresh && (!c.arrayIndex || !it->second.isArray || it->second.number != c.number))
                 throw DescriptionError("the name " + c.name + " stands for two controls");
             if (c.arrayIndex && !elements.try_emplace({c.name, *c.arrayIndex}, true).second)
                 throw DescriptionError(controlLabel(c) + " appears twice");
             const auto [num, freshNumber] = numbers.try_emplace(c.number, c.name);
             if (!freshNumber && num->second != c.name)
-                throw DescriptionError("control number " + std::to_string(c.number)
-                                       + " stands for " + num->second + " and " + c.name);
+                throw DescriptionError("control number " + std::to_string(c.number) + " stands for "
+                                       + num->second + " and " + c.name);
             self(self, c);
         }
     };
@@ -409,8 +438,7 @@ ControlDescription readDescription(std::span<const std::byte> bytes)
     if (!std::ranges::equal(r.take(fileMagic.size(), "the magic"), fileMagic))
         throw DescriptionError("not a window description: the magic \"KVFD\" is missing", 0);
     if (const auto version = r.byte("the version"); version != fileVersion)
-        r.fail("version " + std::to_string(version) + " is not "
-               + std::to_string(fileVersion));
+        r.fail("version " + std::to_string(version) + " is not " + std::to_string(fileVersion));
 
     ControlDescription window = readRecord(r);
     if (window.type != Form || window.number != 0 || window.arrayIndex)

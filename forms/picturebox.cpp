@@ -46,8 +46,8 @@ PictureBox::PictureBox(const ControlDescription &description, QWidget *parent)
     setGeometry(bounds.left / twipsPerPixel, bounds.top / twipsPerPixel,
                 bounds.width / twipsPerPixel, bounds.height / twipsPerPixel);
     const QRect inner = contentsRect();
-    m_scale = description.scale.value_or(Scale{0.0f, 0.0f, static_cast<float>(inner.width()),
-                                               static_cast<float>(inner.height())});
+    m_scale = description.scale.value_or(
+        Scale{0.0f, 0.0f, static_cast<float>(inner.width()), static_cast<float>(inner.height())});
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // paintEvent covers every pixel itself, so Qt need not clear the box first.

@@ -17,8 +17,8 @@ class PictureDecoding;
 struct ControlDescription;
 
 // Builds the window from its description, taking the pictures that are already decoding.
-using WindowFactory =
-    std::function<std::unique_ptr<Form>(const ControlDescription &, PictureDecoding)>;
+using WindowFactory
+    = std::function<std::unique_ptr<Form>(const ControlDescription &, PictureDecoding)>;
 
 // Reads the description, builds the window through `makeWindow`, shows it and runs the event
 // loop. `program` names the program at the head of every message that the run time writes. A

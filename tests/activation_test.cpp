@@ -28,21 +28,18 @@ void postClick(Kovrel &window)
 {
     const QPointF at(100, 100);
     for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(&window.Picture1,
-                                    new QMouseEvent(type, at, window.Picture1.mapToGlobal(at),
-                                                    Qt::LeftButton,
-                                                    type == QEvent::MouseButtonPress
-                                                        ? Qt::LeftButton
-                                                        : Qt::NoButton,
-                                                    Qt::NoModifier));
+        QCoreApplication::postEvent(
+            &window.Picture1,
+            new QMouseEvent(type, at, window.Picture1.mapToGlobal(at), Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
 }
 
 void postMove(Kovrel &window, QPointF at)
 {
-    QCoreApplication::postEvent(&window.Picture1,
-                                new QMouseEvent(QEvent::MouseMove, at,
-                                                window.Picture1.mapToGlobal(at), Qt::NoButton,
-                                                Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        &window.Picture1, new QMouseEvent(QEvent::MouseMove, at, window.Picture1.mapToGlobal(at),
+                                          Qt::NoButton, Qt::NoButton, Qt::NoModifier));
 }
 
 void postTick(Kovrel &window)
@@ -133,7 +130,9 @@ const DuringActivation duringActivationTable[] = {
          EXPECT_EQ(w.runningState(), afterActivation());
      }},
     {"CommandKeyIsDroppedAndTheJointTurnsForwards", [](Kovrel &w) { postKey(w, ','); },
-     [](const Kovrel &w) { EXPECT_EQ(w.runningState(), afterActivation()); }},
+     [](const Kovrel &w) {
+         EXPECT_EQ(w.runningState(), afterActivation());
+     }},
     {"ClickEntersManualModeHavingSavedZeros", postClick,
      [](const Kovrel &w) {
          EXPECT_EQ(w.runningState(), afterActivation([](RunningState &s) { s.nm = 1; }));
@@ -161,7 +160,8 @@ const DuringActivation duringActivationTable[] = {
 };
 
 class DuringActivationTable : public testing::TestWithParam<DuringActivation>
-{};
+{
+};
 
 TEST_P(DuringActivationTable, WhatIsLeftAfterwards)
 {
@@ -183,19 +183,23 @@ struct EndingEvent
 };
 
 const EndingEvent endingTable[] = {
-    {"Escape", [](Kovrel &w) { postKey(w, 27); }},
+    {"Escape",
+     [](Kovrel &w) {
+         postKey(w, 27);
+     }},
     {"DoubleClick",
      [](Kovrel &w) {
          const QPointF at(50, 50);
-         QCoreApplication::postEvent(&w.Picture1, new QMouseEvent(QEvent::MouseButtonDblClick, at,
-                                                                  w.Picture1.mapToGlobal(at),
-                                                                  Qt::LeftButton, Qt::LeftButton,
-                                                                  Qt::NoModifier));
+         QCoreApplication::postEvent(&w.Picture1,
+                                     new QMouseEvent(QEvent::MouseButtonDblClick, at,
+                                                     w.Picture1.mapToGlobal(at), Qt::LeftButton,
+                                                     Qt::LeftButton, Qt::NoModifier));
      }},
 };
 
 class EndingDuringActivation : public testing::TestWithParam<EndingEvent>
-{};
+{
+};
 
 // The program ends at once with status 0; activation does not go on to its end.
 TEST_P(EndingDuringActivation, EndsTheProgramAtOnce)

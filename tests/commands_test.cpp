@@ -64,7 +64,8 @@ const Key keyTable[] = {
 };
 
 class KeyTable : public testing::TestWithParam<Key>
-{};
+{
+};
 
 TEST_P(KeyTable, StoresItsCommandInNormalAndManualMode)
 {
@@ -119,7 +120,9 @@ struct EscapeState
 };
 
 const EscapeState escapeTable[] = {
-    {"TurningForwards", [](Kovrel &) {}},
+    {"TurningForwards",
+     [](Kovrel &) {
+     }},
     {"TurningBackwards",
      [](Kovrel &w) {
          typeText(w, "-");
@@ -130,12 +133,19 @@ const EscapeState escapeTable[] = {
          typeText(w, ".");
          tick(w);
      }},
-    {"ManualMode", [](Kovrel &w) { clickPicture(w); }},
-    {"CommandPending", [](Kovrel &w) { typeText(w, ","); }},
+    {"ManualMode",
+     [](Kovrel &w) {
+         clickPicture(w);
+     }},
+    {"CommandPending",
+     [](Kovrel &w) {
+         typeText(w, ",");
+     }},
 };
 
 class EscapeEnds : public testing::TestWithParam<EscapeState>
-{};
+{
+};
 
 TEST_P(EscapeEnds, TheProgramWithStatusZero)
 {
@@ -248,7 +258,8 @@ const ManualSession manualTable[] = {
 };
 
 class ManualModeTable : public testing::TestWithParam<ManualSession>
-{};
+{
+};
 
 TEST_P(ManualModeTable, EndsAsExpected)
 {
@@ -353,8 +364,8 @@ const Speed speedTable[] = {
     {"InnerAreaTopLeft", 0.0f, 0.0f, 1},
     {"WindowBottomRight", 14.52f, 9.72f, 1},
     {"BoxBottomRight", 14.955f, 14.925f, 1},
-    {"ExactHalfAboveOneGoesToTwo", 25.0f, 10.0f, 2},  // 1.5
-    {"ExactHalfAboveTwoGoesToTwo", 30.0f, 25.0f, 2},  // 2.5
+    {"ExactHalfAboveOneGoesToTwo", 25.0f, 10.0f, 2},    // 1.5
+    {"ExactHalfAboveTwoGoesToTwo", 30.0f, 25.0f, 2},    // 2.5
     {"ExactHalfAboveThreeGoesToFour", 50.0f, 25.0f, 4}, // 3.5
     {"DraggedLeftOfTheBoxGivesZero", -25.0f, 20.0f, 0},
     {"DraggedFarLeftGivesANegativeInterval", -100.0f, 20.0f, -3},
@@ -362,7 +373,8 @@ const Speed speedTable[] = {
 };
 
 class SpeedTable : public testing::TestWithParam<Speed>
-{};
+{
+};
 
 TEST_P(SpeedTable, IntervalInNormalMode)
 {
@@ -391,7 +403,8 @@ const ShortInterval shortIntervalTable[] = {
 };
 
 class ShortIntervalTable : public testing::TestWithParam<ShortInterval>
-{};
+{
+};
 
 TEST_P(ShortIntervalTable, TimerStillTicksAtTheFastestRate)
 {
@@ -464,7 +477,8 @@ const Direction directionTable[] = {
 };
 
 class DirectionTable : public testing::TestWithParam<Direction>
-{};
+{
+};
 
 TEST_P(DirectionTable, StepCommandInManualMode)
 {
@@ -521,7 +535,8 @@ const LastWriter lastWriterTable[] = {
 };
 
 class LastWriterTable : public testing::TestWithParam<LastWriter>
-{};
+{
+};
 
 TEST_P(LastWriterTable, OneCommandATick)
 {

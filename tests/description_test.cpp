@@ -135,7 +135,8 @@ TEST(Description, ImageRecordLayout)
     const std::uint32_t jpegLength = 1000;
     ASSERT_EQ(record.size(), jpegLength + 45);
     EXPECT_EQ(read32(record, 0), 0x8000'0000u | (jpegLength + 45));
-    const std::uint8_t head[] = {3, 5, 0, 6, 0, 'I', 'm', 'a', 'g', 'e', '1', 0, 0x18, 0x01, 5, 0, 0x02};
+    const std::uint8_t head[]
+        = {3, 5, 0, 6, 0, 'I', 'm', 'a', 'g', 'e', '1', 0, 0x18, 0x01, 5, 0, 0x02};
     EXPECT_TRUE(std::equal(std::begin(head), std::end(head), record.begin() + 4,
                            [](std::uint8_t a, std::byte b) { return std::byte{a} == b; }));
     EXPECT_EQ(read32(record, 21), jpegLength + 8);
@@ -157,7 +158,8 @@ TEST(Description, ListCodesAroundTheImageRecords)
     EXPECT_EQ(bytes[at - 1], std::byte{0x03});
     for (int place = 1; place <= 8; ++place) {
         at += read32(bytes, at) & 0x7fff'ffffu;
-        EXPECT_EQ(bytes[at], std::byte{static_cast<std::uint8_t>(place < 8 ? 0x03 : 0x02)}) << "after place " << place;
+        EXPECT_EQ(bytes[at], std::byte{static_cast<std::uint8_t>(place < 8 ? 0x03 : 0x02)})
+            << "after place " << place;
         ++at;
     }
     EXPECT_EQ(bytes[at], std::byte{0x04});
@@ -237,7 +239,8 @@ const Corruption corruptionTable[] = {
 };
 
 class CorruptionTable : public testing::TestWithParam<Corruption>
-{};
+{
+};
 
 TEST_P(CorruptionTable, IsRejectedWithAClearMessage)
 {

@@ -36,7 +36,8 @@ const Rounding roundingTable[] = {
 };
 
 class RoundingTable : public testing::TestWithParam<Rounding>
-{};
+{
+};
 
 TEST_P(RoundingTable, NearestWithTiesToEven)
 {

@@ -97,7 +97,8 @@ const BrokenStart brokenStartTable[] = {
 };
 
 class BrokenStartTable : public testing::TestWithParam<BrokenStart>
-{};
+{
+};
 
 TEST_P(BrokenStartTable, EndsWithAClearMessageAndStatus2)
 {
@@ -109,8 +110,7 @@ TEST_P(BrokenStartTable, EndsWithAClearMessageAndStatus2)
                                testing::HasSubstr(GetParam().message)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, BrokenStartTable, testing::ValuesIn(brokenStartTable),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(Startup, BrokenStartTable, testing::ValuesIn(brokenStartTable), RowName());
 
 TEST(Startup, OutOfRangeSubscriptIsARunTimeError)
 {

@@ -53,7 +53,8 @@ const NextTick nextTickTable[] = {
 };
 
 class NextTickTable : public testing::TestWithParam<NextTick>
-{};
+{
+};
 
 TEST_P(NextTickTable, FromEveryFrame)
 {
@@ -70,8 +71,7 @@ TEST_P(NextTickTable, FromEveryFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SteppingRules, NextTickTable, testing::ValuesIn(nextTickTable),
-                         RowName());
+INSTANTIATE_TEST_SUITE_P(SteppingRules, NextTickTable, testing::ValuesIn(nextTickTable), RowName());
 
 struct WrapAround
 {
@@ -92,12 +92,14 @@ const WrapAround wrapAroundTable[] = {
 };
 
 class WrapAroundTable : public testing::TestWithParam<WrapAround>
-{};
+{
+};
 
 TEST_P(WrapAroundTable, ShowsTheFrame)
 {
     const WrapAround &row = GetParam();
-    RunningState s = activated(static_cast<std::int16_t>(row.frameBefore - 1), row.n, row.m, row.mm);
+    RunningState s
+        = activated(static_cast<std::int16_t>(row.frameBefore - 1), row.n, row.m, row.mm);
     EXPECT_EQ(applySteppingRules(s), row.frameAfter);
 }
 
@@ -150,7 +152,8 @@ TEST(SteppingRules, CommandBeforeActivationChangesModeButMovesNoFrame)
     {
         std::int16_t n, nAfter, mAfter, mmAfter;
     };
-    for (const Case c : {Case{-1, 1, 1, 0}, Case{3, 1, 0, 1}, Case{-2, 0, 0, 0}, Case{2, 0, 0, 0}}) {
+    for (const Case c :
+         {Case{-1, 1, 1, 0}, Case{3, 1, 0, 1}, Case{-2, 0, 0, 0}, Case{2, 0, 0, 0}}) {
         RunningState s;
         s.n = c.n;
         EXPECT_EQ(applySteppingRules(s), 1) << "command " << c.n;

@@ -23,8 +23,7 @@ const Period periodTable[] = {
     {"JustAboveTheFastestTickOnAFastScreen", 16, 240.0, 16.0},
     {"ZeroCountsAsOne", 0, 60.0, 1000.0 / 60.0},
     {"NegativeCountsAsOne", -250, 60.0, 1000.0 / 60.0},
-    {"SmallestIntervalCountsAsOne", std::numeric_limits<std::int32_t>::min(), 60.0,
-     1000.0 / 60.0},
+    {"SmallestIntervalCountsAsOne", std::numeric_limits<std::int32_t>::min(), 60.0, 1000.0 / 60.0},
     {"ImplausibleRefreshRateCountsAs60Hz", 1, 1e9, 1000.0 / 60.0},
     {"NotANumberRefreshRateCountsAs60Hz", 1, std::numeric_limits<double>::quiet_NaN(),
      1000.0 / 60.0},
@@ -32,7 +31,8 @@ const Period periodTable[] = {
 };
 
 class PeriodTable : public testing::TestWithParam<Period>
-{};
+{
+};
 
 TEST_P(PeriodTable, Period)
 {
@@ -52,16 +52,14 @@ struct Screen
 };
 
 const Screen screenTable[] = {
-    {"At60Hz", 60.0, 1000.0 / 60.0},
-    {"At75Hz", 75.0, 1000.0 / 64.0},
-    {"At120Hz", 120.0, 1000.0 / 64.0},
-    {"At144Hz", 144.0, 1000.0 / 64.0},
-    {"At240Hz", 240.0, 1000.0 / 64.0},
-    {"AtAnUnknownRateAs60Hz", 0.0, 1000.0 / 60.0},
+    {"At60Hz", 60.0, 1000.0 / 60.0},   {"At75Hz", 75.0, 1000.0 / 64.0},
+    {"At120Hz", 120.0, 1000.0 / 64.0}, {"At144Hz", 144.0, 1000.0 / 64.0},
+    {"At240Hz", 240.0, 1000.0 / 64.0}, {"AtAnUnknownRateAs60Hz", 0.0, 1000.0 / 60.0},
 };
 
 class ScreenTable : public testing::TestWithParam<Screen>
-{};
+{
+};
 
 TEST_P(ScreenTable, ShortestPeriod)
 {

@@ -1,7 +1,7 @@
 #include "kovrelfixture.h"
 
-#include "kovreldesign.h"
 #include "image.h"
+#include "kovreldesign.h"
 #include "picturebox.h"
 #include "timer.h"
 
@@ -29,9 +29,9 @@ TEST(Window, FixedSizeWithNoSystemMenuCloseMinimiseOrMaximise)
     EXPECT_EQ(window->maximumSize(), QSize(1000, 500));
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    for (auto hint : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
-                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                      Qt::FramelessWindowHint})
+    for (auto hint :
+         {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::FramelessWindowHint})
         EXPECT_FALSE(flags & hint) << "hint " << hint;
 }
 
@@ -102,7 +102,8 @@ const ScalePoint scaleTable[] = {
 };
 
 class UserScale : public testing::TestWithParam<ScalePoint>
-{};
+{
+};
 
 TEST_P(UserScale, MousePositionInTheBoxsScale)
 {

@@ -24,7 +24,7 @@ forms::ControlDescription windowDesign(std::span<const std::vector<std::byte>> f
     window.name = "Kovrel";
     window.caption = windowTitle;
     window.clientSize = forms::Size{15000, 7500}; // 1000 x 500 pixels: one frame
-    window.borderStyle = 1;                        // fixed single
+    window.borderStyle = 1;                       // fixed single
     window.controlBox = false;
     window.minButton = false;
     window.maxButton = false;

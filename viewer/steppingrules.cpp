@@ -11,7 +11,9 @@ std::int32_t applySteppingRules(RunningState &s)
 {
     // Every step is taken modulo v2, truncating. Until activation has set v2 there is no loop to
     // step in: a command then changes the mode as usual but moves no frame.
-    const auto wrap = [&s](int offset) { return s.v2 == 0 ? s.l : as16(offset % s.v2); };
+    const auto wrap = [&s](int offset) {
+        return s.v2 == 0 ? s.l : as16(offset % s.v2);
+    };
 
     // Each rule tests what the rules before it have left; they are not alternatives.
     if (s.n == -1) { // reverse

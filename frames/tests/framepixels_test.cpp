@@ -35,7 +35,10 @@ struct Region
     Rect rect;
 };
 
-std::string regionName(const testing::TestParamInfo<Region> &info) { return info.param.name; }
+std::string regionName(const testing::TestParamInfo<Region> &info)
+{
+    return info.param.name;
+}
 
 std::string frameName(const testing::TestParamInfo<int> &info)
 {
@@ -45,7 +48,8 @@ std::string frameName(const testing::TestParamInfo<int> &info)
 } // namespace
 
 class FramePixels : public testing::TestWithParam<int>
-{};
+{
+};
 
 TEST_P(FramePixels, EveryPixelOutsideTheModelIsBlack)
 {
@@ -93,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Committed, FramePixels, testing::Range(1, CommittedFram
 // Bands that the model never reaches, checked without the silhouette: the frame's border and
 // the columns where the two views meet.
 class FrameBlackBand : public testing::TestWithParam<Region>
-{};
+{
+};
 
 TEST_P(FrameBlackBand, IsBlackInEveryFrame)
 {
@@ -117,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Committed, FrameBlackBand,
 
 // Parts that stand still look the same in every frame.
 class FrameStillPart : public testing::TestWithParam<Region>
-{};
+{
+};
 
 TEST_P(FrameStillPart, IsTheSameInAllEight)
 {
@@ -187,7 +193,8 @@ TEST(FrameSequence, NoTwoFramesAreAlike)
             const RgbImage &pb = CommittedFrames::picture(b);
             int differing = 0;
             for (size_t i = 0; i < pa.data().size(); i += 3)
-                if (std::abs(pa.data()[i] - pb.data()[i]) + std::abs(pa.data()[i + 1] - pb.data()[i + 1])
+                if (std::abs(pa.data()[i] - pb.data()[i])
+                        + std::abs(pa.data()[i + 1] - pb.data()[i + 1])
                         + std::abs(pa.data()[i + 2] - pb.data()[i + 2])
                     > 60)
                     ++differing;

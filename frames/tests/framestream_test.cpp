@@ -47,7 +47,10 @@ std::vector<Segment> headerSegments(const std::vector<std::uint8_t> &s, size_t &
     return segments;
 }
 
-int word(const std::vector<std::uint8_t> &p, size_t at) { return p[at] << 8 | p[at + 1]; }
+int word(const std::vector<std::uint8_t> &p, size_t at)
+{
+    return p[at] << 8 | p[at + 1];
+}
 
 // The typical tables of T.81 Annex K.3 as libjpeg builds them for jpeg_set_defaults: the
 // counts of codes of each length (checked against Annex K below) and the symbols.
@@ -164,8 +167,9 @@ TEST_P(FrameStream, HuffmanTablesAreTheTypicalOnesNotOptimised)
     for (size_t t = 0; t < 4; ++t) {
         const auto &p = segments[5 + t].payload;
         EXPECT_EQ(p[0], classAndId[t]) << "table " << t;
-        const std::array<std::uint8_t, 16> counts{p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8],
-                                                  p[9], p[10], p[11], p[12], p[13], p[14], p[15], p[16]};
+        const std::array<std::uint8_t, 16> counts{p[1],  p[2],  p[3],  p[4],  p[5],  p[6],
+                                                  p[7],  p[8],  p[9],  p[10], p[11], p[12],
+                                                  p[13], p[14], p[15], p[16]};
         EXPECT_EQ(counts, annexCounts[t]) << "table " << t;
         const HuffmanTable standard = libjpegStandard(int(t / 2), t % 2 == 1);
         EXPECT_EQ(counts, standard.counts);

@@ -17,7 +17,10 @@ constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180;
 constexpr double exact = 1e-9;
 
-std::string numbered(const char *name, int k) { return name + std::to_string(k); }
+std::string numbered(const char *name, int k)
+{
+    return name + std::to_string(k);
+}
 
 double distanceToLine(Vec3 p, Vec3 onLine, Vec3 direction)
 {
@@ -32,7 +35,10 @@ double angleAbout(Vec3 axis, Vec3 reference, Vec3 v)
     return std::atan2(dot(cross(a, b), axis), dot(a, b));
 }
 
-double wrapped(double angle) { return std::remainder(angle, 2 * pi); }
+double wrapped(double angle)
+{
+    return std::remainder(angle, 2 * pi);
+}
 
 struct Joint
 {
@@ -43,12 +49,16 @@ struct Joint
     bool secondAtEnd;
 };
 
-std::string jointName(const testing::TestParamInfo<Joint> &info) { return info.param.name; }
+std::string jointName(const testing::TestParamInfo<Joint> &info)
+{
+    return info.param.name;
+}
 
 } // namespace
 
 class JointConnection : public testing::TestWithParam<Joint>
-{};
+{
+};
 
 TEST_P(JointConnection, HoldsInEveryPhase)
 {
@@ -65,13 +75,13 @@ TEST_P(JointConnection, HoldsInEveryPhase)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, JointConnection,
-    testing::Values(Joint{"NearTubeToConnector", "nearTube", true, "connector", false},
-                    Joint{"ConnectorToLink", "connector", true, "link", false},
-                    Joint{"LinkToGuide", "link", true, "guide", false},
-                    Joint{"FarTubeToStub", "farTube", true, "stub", false}),
-    jointName);
+INSTANTIATE_TEST_SUITE_P(Parts, JointConnection,
+                         testing::Values(Joint{"NearTubeToConnector", "nearTube", true, "connector",
+                                               false},
+                                         Joint{"ConnectorToLink", "connector", true, "link", false},
+                                         Joint{"LinkToGuide", "link", true, "guide", false},
+                                         Joint{"FarTubeToStub", "farTube", true, "stub", false}),
+                         jointName);
 
 struct Slide
 {
@@ -80,10 +90,14 @@ struct Slide
     const char *sleeve;
 };
 
-std::string slideName(const testing::TestParamInfo<Slide> &info) { return info.param.name; }
+std::string slideName(const testing::TestParamInfo<Slide> &info)
+{
+    return info.param.name;
+}
 
 class JointSlide : public testing::TestWithParam<Slide>
-{};
+{
+};
 
 TEST_P(JointSlide, BarRunsRightThroughItsSleeveInEveryPhase)
 {
@@ -169,8 +183,8 @@ TEST(JointClearance, PartsNotJoinedNeverTouchOverATurn)
     for (int step = 0; step < 480; ++step) {
         const double phase = step * FramePhase::period / 480;
         const Clearance c{JointModel(phase)};
-        ASSERT_GE(c.gap(), minimumGap) << c.first() << " and " << c.second() << " at "
-                                       << phase / degree << " degrees";
+        ASSERT_GE(c.gap(), minimumGap)
+            << c.first() << " and " << c.second() << " at " << phase / degree << " degrees";
     }
 }
 
@@ -189,8 +203,8 @@ TEST(JointTurn, BothShaftsTurnByTheSameAngle)
     const Vec3 farStart = start.part("stub0").points[1] - JointModel::centre();
     for (int step = 1; step < 360; ++step) {
         const JointModel model(step * degree);
-        const double nearAngle = angleAbout(
-            JointModel::nearAxis(), nearStart, model.part("guide0").points[1] - JointModel::centre());
+        const double nearAngle = angleAbout(JointModel::nearAxis(), nearStart,
+                                            model.part("guide0").points[1] - JointModel::centre());
         // Seen from the viewer's side, as the near shaft is: about minus the far axis.
         const double farAngle = angleAbout(-JointModel::farAxis(), farStart,
                                            model.part("stub0").points[1] - JointModel::centre());
@@ -200,7 +214,8 @@ TEST(JointTurn, BothShaftsTurnByTheSameAngle)
 }
 
 class JointAssembly : public testing::TestWithParam<double>
-{};
+{
+};
 
 TEST_P(JointAssembly, GuidesAndStubsMeetOnlyWhenBothShaftsHaveTurnedEqually)
 {
@@ -226,8 +241,8 @@ TEST_P(JointAssembly, GuidesAndStubsMeetOnlyWhenBothShaftsHaveTurnedEqually)
 INSTANTIATE_TEST_SUITE_P(Lags, JointAssembly, testing::Values(0.0, 0.5, -3.0, 7.0, 60.0, -90.0),
                          [](const testing::TestParamInfo<double> &row) {
                              const int tenths = int(std::lround(row.param * 10));
-                             return (tenths < 0 ? "minus" : "plus") + std::to_string(std::abs(tenths))
-                                    + "tenthsDegree";
+                             return (tenths < 0 ? "minus" : "plus")
+                                    + std::to_string(std::abs(tenths)) + "tenthsDegree";
                          });
 
 TEST(JointTurn, AThirdOfATurnLaterEveryPartTakesItsNeighboursPlace)
@@ -252,7 +267,9 @@ TEST(JointTurn, YokesTurnClockwiseOnScreenAsThePhaseGrows)
 {
     // Each point is watched turning about the image of its own shaft's axis. The camera looks
     // along +z with y up, so a clockwise turn on screen lowers the angle measured here.
-    auto screen = [](Vec3 p) { return Vec3{p.x / p.z, p.y / p.z, 0}; };
+    auto screen = [](Vec3 p) {
+        return Vec3{p.x / p.z, p.y / p.z, 0};
+    };
     auto screenAngle = [&](Vec3 p, Vec3 axis) {
         const Vec3 foot = JointModel::centre() + dot(p - JointModel::centre(), axis) * axis;
         const Vec3 d = screen(p) - screen(foot);
@@ -267,8 +284,8 @@ TEST(JointTurn, YokesTurnClockwiseOnScreenAsThePhaseGrows)
         for (int frame = 0; frame < FramePhase::frameCount; ++frame) {
             const double phase = frame * FramePhase::step;
             const double before = screenAngle(JointModel(phase).part(w.part).points[0], w.axis);
-            const double after = screenAngle(
-                JointModel(phase + FramePhase::step).part(w.part).points[0], w.axis);
+            const double after
+                = screenAngle(JointModel(phase + FramePhase::step).part(w.part).points[0], w.axis);
             EXPECT_LT(wrapped(after - before), 0) << w.part << " after step " << frame;
         }
     }

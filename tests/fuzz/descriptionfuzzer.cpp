@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     try {
-        const auto window = forms::readDescription({reinterpret_cast<const std::byte *>(data), size});
+        const auto window
+            = forms::readDescription({reinterpret_cast<const std::byte *>(data), size});
         // What was read writes back to the same bytes.
         const auto again = forms::writeDescription(window);
         if (again.size() != size)

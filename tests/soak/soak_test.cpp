@@ -91,9 +91,9 @@ TEST(Soak, RandomInputKeepsTheStateSoundAndMemoryFlat)
     const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
     const int screenWidth = DisplayWidth(x, DefaultScreen(x));
     const int screenHeight = DisplayHeight(x, DefaultScreen(x));
-    const KeySym keys[] = {XK_comma,   XK_period,      XK_slash,       XK_minus,
-                           XK_KP_Add,  XK_KP_Multiply, XK_KP_Subtract, XK_KP_Divide,
-                           XK_a,       XK_space,       XK_Return,      XK_Left};
+    const KeySym keys[]
+        = {XK_comma,       XK_period,    XK_slash, XK_minus, XK_KP_Add, XK_KP_Multiply,
+           XK_KP_Subtract, XK_KP_Divide, XK_a,     XK_space, XK_Return, XK_Left};
 
     std::mt19937 random(1214);
     auto pick = [&](int low, int high) {

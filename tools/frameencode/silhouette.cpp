@@ -64,7 +64,8 @@ Silhouette Silhouette::readPbm(const std::string &path)
         if (!in.read(row.data(), rowBytes))
             throw std::runtime_error(path + ": truncated");
         for (int x = 0; x < s.m_width; ++x)
-            s.m_bits[size_t(y) * size_t(s.m_width) + size_t(x)] = (row[size_t(x / 8)] >> (7 - x % 8)) & 1;
+            s.m_bits[size_t(y) * size_t(s.m_width) + size_t(x)]
+                = (row[size_t(x / 8)] >> (7 - x % 8)) & 1;
     }
     return s;
 }

@@ -44,7 +44,8 @@ const Hue yellow = [](const std::uint8_t *c) {
     return c[2] < off && c[0] >= lit && std::abs(c[0] - c[1]) < even;
 };
 const Hue white = [](const std::uint8_t *c) {
-    return std::min({c[0], c[1], c[2]}) >= lit && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < even;
+    return std::min({c[0], c[1], c[2]}) >= lit
+           && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < even;
 };
 
 struct Box
@@ -103,9 +104,9 @@ std::vector<Pixel> stillPixels(const std::vector<RgbImage> &frames, const Hue &h
     for (int y = area.y0; y <= area.y1; ++y)
         for (int x = area.x0; x <= area.x1; ++x)
             if (!leaveOut.contains(x, y)
-                && std::count_if(frames.begin(), frames.end(),
-                                 [&](const RgbImage &p) { return hue(p.pixel(x, y)); })
-                       >= minFrames)
+                && std::count_if(frames.begin(), frames.end(), [&](const RgbImage &p) {
+                       return hue(p.pixel(x, y));
+                   }) >= minFrames)
                 result.push_back({x, y});
     return result;
 }

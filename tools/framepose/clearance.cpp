@@ -74,8 +74,8 @@ std::map<std::pair<std::string, std::string>, double> Clearance::gaps(const Join
 Clearance::Clearance(const JointModel &model)
 {
     const auto all = gaps(model);
-    const auto it = std::min_element(all.begin(), all.end(),
-                                     [](const auto &a, const auto &b) { return a.second < b.second; });
+    const auto it = std::min_element(
+        all.begin(), all.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
     m_gap = it->second;
     m_first = it->first.first;
     m_second = it->first.second;

@@ -83,8 +83,14 @@ std::vector<Vec3> bezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3)
     return points;
 }
 
-double tubeAzimuth(int k) { return 120.0 * k; }
-double guideAzimuth(int k) { return tubeAzimuth(k) + guideAzimuthOffset; }
+double tubeAzimuth(int k)
+{
+    return 120.0 * k;
+}
+double guideAzimuth(int k)
+{
+    return tubeAzimuth(k) + guideAzimuthOffset;
+}
 
 // Columns: two directions across the near axis and the near axis itself.
 Mat3 localBasis()
@@ -119,9 +125,15 @@ struct Placement
 
 } // namespace
 
-Vec3 JointModel::centre() { return jointCentre; }
+Vec3 JointModel::centre()
+{
+    return jointCentre;
+}
 
-Vec3 JointModel::nearAxis() { return normalized(nearAxisGuess); }
+Vec3 JointModel::nearAxis()
+{
+    return normalized(nearAxisGuess);
+}
 
 Vec3 JointModel::farAxis()
 {
@@ -132,22 +144,33 @@ Vec3 JointModel::farAxis()
     return std::cos(a) * u + std::sin(a) * across;
 }
 
-Vec3 JointModel::planeNormal() { return normalized(nearAxis() - farAxis()); }
+Vec3 JointModel::planeNormal()
+{
+    return normalized(nearAxis() - farAxis());
+}
 
 // A growing phase turns the near yoke clockwise as the viewer sees it.
-Mat3 JointModel::nearTurn(double phase) { return Mat3::rotation(nearAxis(), phase); }
+Mat3 JointModel::nearTurn(double phase)
+{
+    return Mat3::rotation(nearAxis(), phase);
+}
 
-Mat3 JointModel::farTurn(double phase) { return Mat3::mirror(planeNormal()) * nearTurn(phase); }
+Mat3 JointModel::farTurn(double phase)
+{
+    return Mat3::mirror(planeNormal()) * nearTurn(phase);
+}
 
 std::pair<Vec3, Vec3> JointModel::guideLine(int k, double nearPhase)
 {
-    const Vec3 q = nearTurn(nearPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
+    const Vec3 q
+        = nearTurn(nearPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
     return {centre() + q, nearAxis()};
 }
 
 std::pair<Vec3, Vec3> JointModel::stubLine(int k, double farPhase)
 {
-    const Vec3 q = farTurn(farPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
+    const Vec3 q
+        = farTurn(farPhase) * (localBasis() * local(radial(guideAzimuth(k)), guideRadius, 0));
     return {centre() + q, farAxis()};
 }
 
@@ -168,7 +191,10 @@ const Part &JointModel::part(const std::string &name) const
     return *it;
 }
 
-void JointModel::join(const std::string &a, const std::string &b) { m_joins.emplace_back(a, b); }
+void JointModel::join(const std::string &a, const std::string &b)
+{
+    m_joins.emplace_back(a, b);
+}
 
 bool JointModel::joined(const std::string &a, const std::string &b) const
 {

@@ -68,8 +68,8 @@ public:
     static Mat3 farTurn(double phase);
 
     static Vec3 centre();
-    static Vec3 nearAxis();   // from the centre toward the near shaft's end face
-    static Vec3 farAxis();    // from the centre toward the far shaft's end
+    static Vec3 nearAxis();    // from the centre toward the near shaft's end face
+    static Vec3 farAxis();     // from the centre toward the far shaft's end
     static Vec3 planeNormal(); // normal of the mirror plane, toward the viewer
 
     static std::vector<Capsule> capsules(const Part &part);

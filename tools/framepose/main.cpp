@@ -10,9 +10,9 @@
 #include "povinclude.h"
 
 #include <cstdio>
-#include <map>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 
 int main(int argc, char **argv)

@@ -19,14 +19,18 @@ struct Mat3
     {
         const double c = std::cos(angle);
         const double s = std::sin(angle);
-        auto column = [&](Vec3 e) { return c * e + s * cross(u, e) + (1 - c) * dot(u, e) * u; };
+        auto column = [&](Vec3 e) {
+            return c * e + s * cross(u, e) + (1 - c) * dot(u, e) * u;
+        };
         return {column({1, 0, 0}), column({0, 1, 0}), column({0, 0, 1})};
     }
 
     // Reflection in the plane through the origin with unit normal n.
     static Mat3 mirror(Vec3 n)
     {
-        auto column = [&](Vec3 e) { return e - 2 * dot(n, e) * n; };
+        auto column = [&](Vec3 e) {
+            return e - 2 * dot(n, e) * n;
+        };
         return {column({1, 0, 0}), column({0, 1, 0}), column({0, 0, 1})};
     }
 };

@@ -19,11 +19,16 @@ std::ostream &operator<<(std::ostream &out, Pov p)
 const char *texture(Colour c)
 {
     switch (c) {
-    case Colour::Cyan: return "T_Cyan";
-    case Colour::Red: return "T_Red";
-    case Colour::Blue: return "T_Blue";
-    case Colour::Yellow: return "T_Yellow";
-    case Colour::White: return "T_White";
+    case Colour::Cyan:
+        return "T_Cyan";
+    case Colour::Red:
+        return "T_Red";
+    case Colour::Blue:
+        return "T_Blue";
+    case Colour::Yellow:
+        return "T_Yellow";
+    case Colour::White:
+        return "T_White";
     }
     return "T_White";
 }
@@ -41,8 +46,8 @@ void PovInclude::write(std::ostream &out, const JointModel &model)
             for (size_t i = 0; i < p.points.size(); ++i) {
                 out << "  sphere { " << Pov{p.points[i]} << ", " << p.radius << " }\n";
                 if (i > 0)
-                    out << "  cylinder { " << Pov{p.points[i - 1]} << ", " << Pov{p.points[i]} << ", "
-                        << p.radius << " }\n";
+                    out << "  cylinder { " << Pov{p.points[i - 1]} << ", " << Pov{p.points[i]}
+                        << ", " << p.radius << " }\n";
             }
             out << "  texture { " << texture(p.colour) << " }\n}\n";
             break;
@@ -56,7 +61,8 @@ void PovInclude::write(std::ostream &out, const JointModel &model)
                     << (p.name == "farShaft" ? "T_FarShaft" : texture(p.colour)) << " } }\n";
             break;
         case Shape::Ball:
-            out << "CentreBody(" << Pov{p.points[0]} << ", " << p.radius << ", " << Pov{p.axis} << ")\n";
+            out << "CentreBody(" << Pov{p.points[0]} << ", " << p.radius << ", " << Pov{p.axis}
+                << ")\n";
             break;
         case Shape::Ring:
             out << "Ring(" << Pov{p.points[0]} << ", " << p.ringRadius << ", " << p.radius << ", "
