@@ -5,16 +5,16 @@
 // window description, no controls, no frame hints.
 //
 //   kovrel-bench-floor FRAME1.jpg ... FRAME8.jpg
+#include "fileio.h"
 #include "picture.h"
+#include "viewerlikewindow.h"
 
 #include <QApplication>
-#include <QScreen>
-#include <QWidget>
 
 #include <array>
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -25,18 +25,12 @@ constexpr int frameCount = 8;
 // The frame in `path`, decoded; null when it cannot be read or decoded.
 forms::PictureRef readAndDecode(const char *path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    std::vector<char> bytes(file ? static_cast<std::size_t>(file.tellg()) : 0);
-    if (bytes.empty()
-        || !file.seekg(0).read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return nullptr;
     try {
-        return forms::decodeJpeg(std::as_bytes(std::span(bytes)));
-    } catch (const forms::PictureError &) {
+        return forms::decodeJpeg(readFile(path));
+    } catch (const std::exception &) {
         return nullptr;
     }
 }
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,14 +49,7 @@ int main(int argc, char **argv)
     char name[] = "kovrel-bench-floor";
     char *qtArgv[] = {name, nullptr};
     QApplication app(qtArgc, qtArgv);
-    QWidget window(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    window.setWindowTitle(QStringLiteral("Kovrel bench floor window"));
-    window.setFixedSize(1000, 500);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect placed(QPoint(0, 0), window.size());
-        placed.moveCenter(screen->availableGeometry().center());
-        window.move(placed.topLeft());
-    }
+    const auto window = viewerLikeWindow(QStringLiteral("Kovrel bench floor window"));
     for (auto &thread : decoding)
         thread.join();
     for (int i = 0; i < frameCount; ++i) {
@@ -71,7 +58,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    window.show();
-    window.activateWindow();
+    window->show();
+    window->activateWindow();
     return QApplication::exec();
 }
