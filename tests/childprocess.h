@@ -14,7 +14,8 @@ class ChildProcess
 public:
     struct Options
     {
-        // NAME=VALUE entries that replace or add to this process's environment.
+        // NAME=VALUE entries that replace or add to this process's environment; a NAME alone
+        // takes that variable out.
         std::vector<std::string> environment;
         // Where standard output and standard error go; /dev/null when empty.
         std::string outputPath;

@@ -22,8 +22,12 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string> &overr
         const std::string entry(*e);
         entries[entry.substr(0, entry.find('='))] = entry;
     }
-    for (const auto &entry : overrides)
-        entries[entry.substr(0, entry.find('='))] = entry;
+    for (const auto &entry : overrides) {
+        if (entry.find('=') == std::string::npos)
+            entries.erase(entry);
+        else
+            entries[entry.substr(0, entry.find('='))] = entry;
+    }
     std::vector<std::string> merged;
     for (const auto &[name, entry] : entries)
         merged.push_back(entry);
